@@ -1,0 +1,122 @@
+#include "platform/assets/Assets.hpp"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <utility>
+
+#include "platform/assets/AssetPaths.hpp"
+#include "platform/core/Log.hpp"
+
+namespace fs = std::filesystem;
+
+namespace rr {
+namespace {
+
+using CacheKey = std::pair<fs::path, std::type_index>;
+
+struct Cache {
+    std::mutex mutex;
+    std::map<CacheKey, std::shared_ptr<const void>> entries;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+// nlohmann says "[json.exception.parse_error.101] parse error at line 4, column 7: syntax
+// error ..."; keep the part from the position on.
+std::string parseProblem(const nlohmann::json::parse_error& e) {
+    const std::string text = e.what();
+    const std::size_t at = text.find("at line ");
+    if (at != std::string::npos) return text.substr(at + 3);
+    const std::size_t tag = text.find("] ");
+    return tag == std::string::npos ? text : text.substr(tag + 2);
+}
+
+std::optional<std::string> readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+nlohmann::json parseFile(const fs::path& path, const std::string& relativePath) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw AssetError(relativePath, "", "is a folder, not a file");
+    std::optional<std::string> text = readText(path);
+    if (!text) throw AssetError(relativePath, "", "cannot be read");
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw AssetError(relativePath, "", parseProblem(e));
+    }
+}
+
+bool fileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+void requireObject(const nlohmann::json& json, const std::string& relativePath) {
+    if (!json.is_object())
+        throw AssetError(relativePath, "top level", "expected an object, got " + JsonReader::Describe(json));
+}
+
+}  // namespace
+
+std::string Assets::ResourcePath(const std::string& name) { return "resources/" + name + ".json"; }
+
+fs::path Assets::AbsoluteResourceFile(const std::string& name) { return AssetPaths::Root() / ResourcePath(name); }
+
+nlohmann::json Assets::ReadJsonFile(const std::string& relativePath) {
+    const fs::path path = AssetPaths::Root() / relativePath;
+    if (!fileExists(path)) throw AssetError(relativePath, "", "not found in " + AssetPaths::Root().string());
+    return parseFile(path, relativePath);
+}
+
+nlohmann::json Assets::ReadObjectFile(const std::string& relativePath) {
+    nlohmann::json json = ReadJsonFile(relativePath);
+    requireObject(json, relativePath);
+    return json;
+}
+
+std::optional<nlohmann::json> Assets::ReadResource(const std::string& name, const std::string& expectedType) {
+    const std::string relativePath = ResourcePath(name);
+    const fs::path path = AssetPaths::Root() / relativePath;
+    if (!fileExists(path)) return std::nullopt;
+    nlohmann::json json = parseFile(path, relativePath);
+    requireObject(json, relativePath);
+    const std::string type = JsonReader(json, relativePath).String("type");
+    if (type != expectedType) {
+        Log::Info(relativePath + ": holds \"" + type + "\", not \"" + expectedType + "\"; not loaded");
+        return std::nullopt;
+    }
+    return json;
+}
+
+void Assets::ClearCache() {
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.entries.clear();
+}
+
+std::shared_ptr<const void> Assets::Cached(const fs::path& file, std::type_index type) {
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    auto found = c.entries.find(CacheKey(file, type));
+    return found == c.entries.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<const void> Assets::Store(const fs::path& file, std::type_index type,
+                                          std::shared_ptr<const void> value) {
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    return c.entries.try_emplace(CacheKey(file, type), std::move(value)).first->second;
+}
+
+}  // namespace rr

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+// What the game asks of the device: quitting, opening an address, knowing it is paused.
+class Application {
+public:
+    static void Quit();
+    static bool QuitRequested();
+    static void ResetQuit();
+
+    // Headless: the address is logged. Desktop: it goes to xdg-open as one argument, with no
+    // shell in between, so nothing in it can run as a command.
+    static void OpenUrl(const std::string& url);
+    static void SetHeadless(bool headless);
+    static bool Headless();
+    static const std::vector<std::string>& OpenedUrls();
+    static void ClearOpenedUrls();
+
+    // Pause and resume reach every component's pause hook through the current world.
+    static void Pause();
+    static void Resume();
+};
+
+}  // namespace rr

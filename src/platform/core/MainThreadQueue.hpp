@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace rr {
+
+// Results that arrive from other threads (SDK callbacks) are posted here and run on the
+// main thread at the start of the next frame.
+class MainThreadQueue {
+public:
+    static void Post(std::function<void()> task);
+    // Runs everything posted so far, in order; tasks posted while draining wait a frame.
+    static void Drain();
+    static size_t Pending();
+};
+
+}  // namespace rr
