@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/assets/TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 namespace fs = std::filesystem;
 

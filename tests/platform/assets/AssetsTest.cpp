@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/AssetPaths.hpp"
-#include "platform/assets/TempFolder.hpp"
+#include "support/TempFolder.hpp"
 #include "platform/core/Log.hpp"
 
 namespace rr {

@@ -1,0 +1,69 @@
+#include "app/CommandLine.hpp"
+
+#include "app/ScriptLine.hpp"
+
+namespace rr {
+
+const char* CommandLine::Usage() {
+    return "usage: ramprush [--prefs FILE] [--assets DIR] [--headless] [--seconds N]\n"
+           "       ramprush sim [--prefs FILE] [--assets DIR] SCRIPT   (SCRIPT a file, or - for stdin)\n"
+           "       ramprush --help | --version\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    size_t i = 0;
+    if (!args.empty() && args[0] == "sim") {
+        cl.mode = Mode::Sim;
+        ++i;
+    }
+    auto value = [&](const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            cl.mode = Mode::Help;
+            return cl;
+        }
+        if (a == "--version") {
+            cl.mode = Mode::Version;
+            return cl;
+        }
+        if (a == "--prefs" || a == "--assets") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            (a == "--prefs" ? cl.prefs : cl.assets) = *v;
+        } else if (a == "--headless" && cl.mode == Mode::Play) {
+            cl.headless = true;
+        } else if (a == "--seconds" && cl.mode == Mode::Play) {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            auto seconds = ScriptLine::ParseNumber(*v);
+            if (!seconds || *seconds <= 0) {
+                error = "--seconds needs a positive number, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.demoSeconds = *seconds;
+        } else if (cl.mode == Mode::Sim && !cl.script && (a == "-" || a.rfind("-", 0) != 0)) {
+            cl.script = a;
+        } else if (a.rfind("-", 0) == 0) {
+            error = "unknown option " + a;
+            return std::nullopt;
+        } else {
+            error = "unexpected argument " + a;
+            return std::nullopt;
+        }
+    }
+    if (cl.mode == Mode::Sim && !cl.script) {
+        error = "sim needs a SCRIPT (a file, or - for standard input)";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+}  // namespace rr

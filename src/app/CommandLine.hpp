@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+    enum class Mode { Play, Sim, Help, Version };
+    Mode mode = Mode::Play;
+    std::optional<std::string> prefs;
+    std::optional<std::string> assets;
+    std::optional<std::string> script;  // sim: a path, or "-" for standard input
+    bool headless = false;              // play: run the headless demo even with a display
+    std::optional<double> demoSeconds;  // play, headless: how long the demo runs
+
+    // Parses argv[1..]; on a usage error returns nullopt and fills `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace rr

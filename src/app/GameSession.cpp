@@ -1,0 +1,54 @@
+#include "app/GameSession.hpp"
+
+#include "platform/assets/AssetPaths.hpp"
+#include "platform/core/Application.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/sdk/Analytics.hpp"
+#include "platform/store/PreferenceStore.hpp"
+
+namespace rr {
+
+GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {}
+
+GameSession::~GameSession() {
+    world_.reset();
+    Analytics::Close();
+    PreferenceStore::Close();
+}
+
+bool GameSession::Prepare(std::string& error) {
+    auto assets = AssetPaths::Locate(options_.argv0, options_.assetsDir);
+    if (!assets) {
+        error = options_.assetsDir ? "assets folder " + *options_.assetsDir + " does not exist"
+                                   : "cannot find the game's assets folder (give --assets DIR)";
+        return false;
+    }
+    AssetPaths::SetRoot(*assets);
+    prefsPath_ = options_.prefsPath.value_or(PreferenceStore::DefaultPath());
+    PreferenceStore::Open(prefsPath_);
+    Analytics::Open(Analytics::PathBeside(prefsPath_));
+    Application::SetHeadless(options_.headless);
+    return true;
+}
+
+void GameSession::Boot() {
+    if (world_) return;
+    world_ = std::make_unique<World>(options_.build);
+    seconds_ = 0.0;
+    if (world_->SceneCountInBuild() > 0)
+        world_->LoadSceneAsync(0, LoadMode::Single);
+    else
+        Log::Info("The build has no scenes yet: the world starts empty");
+}
+
+void GameSession::Frame(double realDelta) {
+    if (!world_) Boot();
+    world_->Tick(realDelta);
+    seconds_ += realDelta;
+}
+
+void GameSession::Frames(long count) {
+    for (long i = 0; i < count; ++i) Frame();
+}
+
+}  // namespace rr

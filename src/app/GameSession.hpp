@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/World.hpp"
+
+namespace rr {
+
+struct SessionOptions {
+    std::string argv0;
+    std::optional<std::string> prefsPath;  // default: the player's save file
+    std::optional<std::string> assetsDir;
+    BuildTable build;
+    bool headless = true;
+};
+
+// One run of the game: its data folders and save file, then the world once it boots.
+// The save file is opened before boot so that scripts can set preferences first.
+class GameSession {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    explicit GameSession(SessionOptions options);
+    ~GameSession();
+
+    // Finds the assets and opens the save file and the analytics outbox. On failure, `error`
+    // says what is missing.
+    bool Prepare(std::string& error);
+    // Starts the world at the build's first scene.
+    void Boot();
+    bool Booted() const { return world_ != nullptr; }
+    World* GetWorld() const { return world_.get(); }
+
+    void Frame(double realDelta = kFrameSeconds);
+    void Frames(long count);
+    // Real seconds since boot.
+    double Seconds() const { return seconds_; }
+    const std::string& PrefsPath() const { return prefsPath_; }
+
+private:
+    SessionOptions options_;
+    std::unique_ptr<World> world_;
+    std::string prefsPath_;
+    double seconds_ = 0.0;
+};
+
+}  // namespace rr

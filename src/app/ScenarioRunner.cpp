@@ -1,0 +1,168 @@
+#include "app/ScenarioRunner.hpp"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "app/ScenarioWidgets.hpp"
+#include "app/StateReport.hpp"
+#include "platform/store/PreferenceStore.hpp"
+
+namespace rr {
+namespace {
+
+std::string Expect(const std::vector<ScriptWord>& args, size_t count, const char* usage) {
+    if (args.size() != count) return std::string("usage: ") + usage;
+    return {};
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(GameSession& session, std::ostream& out, std::ostream& err)
+    : session_(session), out_(out), err_(err) {
+    commands_ = {
+        {"wait", &ScenarioRunner::Wait},     {"frames", &ScenarioRunner::Frames},
+        {"click", &ScenarioRunner::Click},   {"slider", &ScenarioRunner::Slider},
+        {"toggle", &ScenarioRunner::Toggle}, {"drive", &ScenarioRunner::Drive},
+        {"call", &ScenarioRunner::Call},     {"enter", &ScenarioRunner::Enter},
+        {"ads", &ScenarioRunner::Ads},       {"pref", &ScenarioRunner::Pref},
+        {"state", &ScenarioRunner::State},
+    };
+}
+
+int ScenarioRunner::Run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bool quit = false;
+        const std::string error = RunLine(line, quit);
+        if (!error.empty()) {
+            err_ << "line " << number << ": " << error << "\n";
+            return kLineFailed;
+        }
+        if (quit) break;
+    }
+    return kOk;
+}
+
+std::string ScenarioRunner::RunLine(const std::string& line, bool& quit) {
+    std::string error;
+    std::vector<ScriptWord> words = ScriptLine::Split(line, error);
+    if (!error.empty()) return error;
+    if (words.empty()) return {};
+    const std::string command = words.front().text;
+    words.erase(words.begin());
+    if (command == "quit") {
+        quit = true;
+        return words.empty() ? "" : "usage: quit";
+    }
+    auto it = commands_.find(command);
+    if (it == commands_.end()) return "unknown command \"" + command + "\"";
+    // Preferences may be set before the game starts; anything else starts it.
+    if (command != "pref") EnsureBooted();
+    return (this->*(it->second))(words);
+}
+
+void ScenarioRunner::EnsureBooted() {
+    if (!session_.Booted()) session_.Boot();
+}
+
+std::string ScenarioRunner::Wait(const Args& args) {
+    if (auto e = Expect(args, 1, "wait SECONDS"); !e.empty()) return e;
+    auto seconds = ScriptLine::ParseNumber(args[0].text);
+    if (!seconds || *seconds < 0) return "wait needs a number of seconds, got \"" + args[0].text + "\"";
+    session_.Frames(std::lround(*seconds / GameSession::kFrameSeconds));
+    return {};
+}
+
+std::string ScenarioRunner::Frames(const Args& args) {
+    if (auto e = Expect(args, 1, "frames N"); !e.empty()) return e;
+    auto count = ScriptLine::ParseInt(args[0].text);
+    if (!count || *count < 0) return "frames needs a whole number, got \"" + args[0].text + "\"";
+    session_.Frames(*count);
+    return {};
+}
+
+std::string ScenarioRunner::Click(const Args& args) {
+    if (auto e = Expect(args, 1, "click NAME"); !e.empty()) return e;
+    return ScenarioWidgets::Click(*session_.GetWorld(), args[0].text, [this] { session_.Frame(); });
+}
+
+std::string ScenarioRunner::Slider(const Args& args) {
+    if (auto e = Expect(args, 2, "slider NAME VALUE"); !e.empty()) return e;
+    auto value = ScriptLine::ParseNumber(args[1].text);
+    if (!value) return "slider needs a number, got \"" + args[1].text + "\"";
+    return ScenarioWidgets::SetSlider(*session_.GetWorld(), args[0].text, static_cast<float>(*value));
+}
+
+std::string ScenarioRunner::Toggle(const Args& args) {
+    if (auto e = Expect(args, 2, "toggle NAME on|off"); !e.empty()) return e;
+    if (args[1].text != "on" && args[1].text != "off") return "toggle takes on or off, got \"" + args[1].text + "\"";
+    return ScenarioWidgets::SetToggle(*session_.GetWorld(), args[0].text, args[1].text == "on");
+}
+
+std::string ScenarioRunner::Drive(const Args& args) {
+    if (args.size() < 3 || args.size() > 4) return "usage: drive THROTTLE BRAKE STEER [BOOST]";
+    for (const auto& a : args)
+        if (!ScriptLine::ParseNumber(a.text)) return "drive takes numbers, got \"" + a.text + "\"";
+    return "there is no player car to drive";
+}
+
+std::string ScenarioRunner::Call(const Args& args) {
+    if (args.empty()) return "usage: call Class.Operation [ARG ...]";
+    std::vector<OpArg> opArgs;
+    for (size_t i = 1; i < args.size(); ++i) {
+        auto arg = ScriptLine::ParseArg(args[i]);
+        if (!arg) return "argument \"" + args[i].text + "\" is not an integer, decimal, true/false or quoted text";
+        opArgs.push_back(*arg);
+    }
+    return Operations::Call(args[0].text, opArgs);
+}
+
+std::string ScenarioRunner::Enter(const Args& args) {
+    if (auto e = Expect(args, 1, "enter TAG"); !e.empty()) return e;
+    return "there is no player car to enter a \"" + args[0].text + "\" volume";
+}
+
+std::string ScenarioRunner::Ads(const Args& args) {
+    if (auto e = Expect(args, 1, "ads fill|nofill|earn|close"); !e.empty()) return e;
+    const std::string& what = args[0].text;
+    if (what != "fill" && what != "nofill" && what != "earn" && what != "close")
+        return "ads takes fill, nofill, earn or close, got \"" + what + "\"";
+    return "there is no ad service in this build";
+}
+
+std::string ScenarioRunner::Pref(const Args& args) {
+    if (args.size() == 2 && args[0].text == "delete") {
+        PreferenceStore::DeleteKey(args[1].text);
+        return {};
+    }
+    if (args.size() != 3) return "usage: pref int|float|string KEY VALUE, or pref delete KEY";
+    const std::string& type = args[0].text;
+    const std::string& key = args[1].text;
+    const std::string& value = args[2].text;
+    if (type == "int") {
+        auto v = ScriptLine::ParseInt(value);
+        if (!v) return "pref int needs a whole number, got \"" + value + "\"";
+        PreferenceStore::SetInt(key, *v);
+    } else if (type == "float") {
+        auto v = ScriptLine::ParseNumber(value);
+        if (!v) return "pref float needs a number, got \"" + value + "\"";
+        PreferenceStore::SetFloat(key, static_cast<float>(*v));
+    } else if (type == "string") {
+        PreferenceStore::SetString(key, value);
+    } else {
+        return "pref takes int, float, string or delete, got \"" + type + "\"";
+    }
+    return {};
+}
+
+std::string ScenarioRunner::State(const Args& args) {
+    if (!args.empty()) return "usage: state";
+    out_ << StateReport::Make(*session_.GetWorld(), session_.Seconds()).dump() << std::endl;
+    return {};
+}
+
+}  // namespace rr

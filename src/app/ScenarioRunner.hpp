@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.hpp"
+#include "app/ScriptLine.hpp"
+
+namespace rr {
+
+// Runs a scenario script against a headless session: one command per line, frames of
+// exactly 1/60 s. The language is described in docs/SCENARIOS.md.
+class ScenarioRunner {
+public:
+    enum ExitCode { kOk = 0, kLineFailed = 1, kUsage = 2 };
+
+    ScenarioRunner(GameSession& session, std::ostream& out, std::ostream& err);
+
+    // Runs every line; stops at the first failing one ("line N: ..." on err).
+    int Run(std::istream& script);
+    // One line; returns what went wrong, or "" when it ran. Sets `quit` on "quit".
+    std::string RunLine(const std::string& line, bool& quit);
+
+    GameSession& Session() { return session_; }
+
+private:
+    using Args = std::vector<ScriptWord>;
+    using Handler = std::string (ScenarioRunner::*)(const Args&);
+
+    std::string Wait(const Args& args);
+    std::string Frames(const Args& args);
+    std::string Click(const Args& args);
+    std::string Slider(const Args& args);
+    std::string Toggle(const Args& args);
+    std::string Drive(const Args& args);
+    std::string Call(const Args& args);
+    std::string Enter(const Args& args);
+    std::string Ads(const Args& args);
+    std::string Pref(const Args& args);
+    std::string State(const Args& args);
+
+    void EnsureBooted();
+
+    GameSession& session_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::map<std::string, Handler> commands_;
+};
+
+}  // namespace rr
