@@ -5,6 +5,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/sdk/Analytics.hpp"
 #include "platform/store/PreferenceStore.hpp"
+#include "platform/ui/Input.hpp"
 
 namespace rr {
 
@@ -41,10 +42,12 @@ void GameSession::Boot() {
         Log::Info("The build has no scenes yet: the world starts empty");
 }
 
-void GameSession::Frame(double realDelta) {
+void GameSession::Frame(const std::function<void()>& beforeTick) {
     if (!world_) Boot();
-    world_->Tick(realDelta);
-    seconds_ += realDelta;
+    Input::BeginFrame();
+    if (beforeTick) beforeTick();
+    world_->Tick(kFrameSeconds);
+    seconds_ += kFrameSeconds;
 }
 
 void GameSession::Frames(long count) {

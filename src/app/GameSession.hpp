@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,9 @@ public:
     bool Booted() const { return world_ != nullptr; }
     World* GetWorld() const { return world_.get(); }
 
-    void Frame(double realDelta = kFrameSeconds);
+    // One frame: input ages, `beforeTick` feeds this frame's input (a scripted click), then
+    // the world ticks.
+    void Frame(const std::function<void()>& beforeTick = {});
     void Frames(long count);
     // Real seconds since boot.
     double Seconds() const { return seconds_; }

@@ -87,7 +87,8 @@ std::string ScenarioRunner::Frames(const Args& args) {
 
 std::string ScenarioRunner::Click(const Args& args) {
     if (auto e = Expect(args, 1, "click NAME"); !e.empty()) return e;
-    return ScenarioWidgets::Click(*session_.GetWorld(), args[0].text, [this] { session_.Frame(); });
+    return ScenarioWidgets::Click(*session_.GetWorld(), args[0].text,
+                                  [this](const std::function<void()>& press) { session_.Frame(press); });
 }
 
 std::string ScenarioRunner::Slider(const Args& args) {

@@ -12,9 +12,11 @@ namespace rr {
 // What scenario commands and `state` do with the widgets and sounds of the running game.
 class ScenarioWidgets {
 public:
-    // Presses the active, interactable button on the object named `name`; `frame` runs the
-    // frame in which the touch is seen. Returns "" or what went wrong.
-    static std::string Click(World& world, const std::string& name, const std::function<void()>& frame);
+    using FrameRunner = std::function<void(const std::function<void()>& beforeTick)>;
+    // Presses the active, interactable button on the object named `name` in the frame that
+    // `frame` runs (the press comes after that frame's input ages, before its tick).
+    // Returns "" or what went wrong.
+    static std::string Click(World& world, const std::string& name, const FrameRunner& frame);
     static std::string SetSlider(World& world, const std::string& name, float value);
     static std::string SetToggle(World& world, const std::string& name, bool on);
 

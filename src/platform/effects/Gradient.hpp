@@ -1,0 +1,39 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace rr {
+
+// A colour over 0..1 (a particle's life): colour keys and alpha keys, each interpolated
+// linearly between its neighbours and held flat before the first and after the last.
+class Gradient {
+public:
+    struct ColourKey {
+        float time;
+        glm::vec3 colour;
+    };
+    struct AlphaKey {
+        float time;
+        float alpha;
+    };
+
+    // Opaque white all along.
+    Gradient();
+    // Keys in any order; times are clamped to 0..1. No keys of a kind means white / opaque.
+    Gradient(std::vector<ColourKey> colours, std::vector<AlphaKey> alphas);
+    // From one colour to another, alpha included.
+    static Gradient Between(glm::vec4 from, glm::vec4 to);
+
+    glm::vec4 Evaluate(float t) const;
+
+    const std::vector<ColourKey>& ColourKeys() const { return colours_; }
+    const std::vector<AlphaKey>& AlphaKeys() const { return alphas_; }
+
+private:
+    std::vector<ColourKey> colours_;
+    std::vector<AlphaKey> alphas_;
+};
+
+}  // namespace rr

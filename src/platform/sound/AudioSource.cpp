@@ -1,0 +1,124 @@
+#include "platform/sound/AudioSource.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Clock.hpp"
+#include "platform/sound/AudioListener.hpp"
+
+namespace rr {
+namespace {
+
+std::vector<AudioSource*>& registry() {
+    static std::vector<AudioSource*> sources;
+    return sources;
+}
+
+std::vector<std::string>& startedEffects() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+}  // namespace
+
+AudioSource::~AudioSource() { Unregister(); }
+
+void AudioSource::SetVolume(float volume) { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSource::Play() {
+    if (!clip || !IsActiveAndEnabled()) return;
+    playing_ = true;
+    paused_ = false;
+    time_ = 0.0;
+    // A sound started during a frame begins to advance with the next one.
+    startFrame_ = Time::Frame();
+    if (category == SoundCategory::Effect) startedEffects().push_back(clip->Name());
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+    if (!oneShot || !IsActiveAndEnabled()) return;
+    startedEffects().push_back(oneShot->Name());
+    oneShots_.push_back(OneShot{std::move(oneShot), std::max(0.0f, volumeScale), 0.0, Time::Frame()});
+}
+
+void AudioSource::Pause() {
+    if (IsPlaying()) paused_ = true;
+}
+
+void AudioSource::UnPause() { paused_ = false; }
+
+void AudioSource::Stop() {
+    playing_ = false;
+    paused_ = false;
+    time_ = 0.0;
+    oneShots_.clear();
+}
+
+bool AudioSource::IsPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+
+void AudioSource::SetPlaybackTime(float seconds) {
+    const double length = clip ? clip->Length() : 0.0;
+    time_ = std::clamp(double(seconds), 0.0, length);
+}
+
+float AudioSource::MixVolume() const { return mute ? 0.0f : volume_ * AudioListener::Volume(); }
+
+std::vector<std::string> AudioSource::TakeStartedEffects() {
+    std::vector<std::string> taken;
+    taken.swap(startedEffects());
+    return taken;
+}
+
+const std::vector<AudioSource*>& AudioSource::LiveSources() { return registry(); }
+
+AudioSource* AudioSource::MusicSource() {
+    AudioSource* first = nullptr;
+    for (AudioSource* s : registry()) {
+        if (s->category != SoundCategory::Music) continue;
+        if (s->IsPlaying()) return s;
+        if (!first) first = s;
+    }
+    return first;
+}
+
+void AudioSource::OnCreated() { registry().push_back(this); }
+
+void AudioSource::OnStart() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnEnabled() {
+    if (Started() && playOnAwake) Play();  // the first time is OnStart, once set up
+}
+
+void AudioSource::OnDisabled() { Stop(); }
+
+void AudioSource::OnFrame() {
+    if (paused_ || AudioListener::Paused()) return;
+    const double dt = double(Time::UnscaledDeltaTime()) * std::max(0.0f, pitch);
+    const std::uint64_t frame = Time::Frame();
+    if (playing_ && frame != startFrame_) {
+        if (!clip || !Advance(time_, dt, *clip, loop)) {
+            playing_ = false;
+            time_ = 0.0;
+        }
+    }
+    std::erase_if(oneShots_, [&](OneShot& shot) {
+        return shot.startFrame != frame && !Advance(shot.time, dt, *shot.clip, false);
+    });
+}
+
+void AudioSource::OnDestroyed() { Unregister(); }
+
+void AudioSource::Unregister() { std::erase(registry(), this); }
+
+bool AudioSource::Advance(double& time, double dt, const AudioClip& clip, bool loop) {
+    const double length = clip.Length();
+    time += dt;
+    if (time < length) return true;
+    if (!loop || length <= 0.0) return false;
+    time = std::fmod(time, length);
+    return true;
+}
+
+}  // namespace rr

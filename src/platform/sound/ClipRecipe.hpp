@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr {
+
+enum class Waveform { Sine, Square, Saw, Triangle };
+enum class NoiseColour { White, Brown };  // brown: white noise through a low-pass filter
+enum class LayerKind { Tone, Noise };
+enum class Arrangement { Mix, Sequence };
+
+// Attack rises from silence, decay falls to the sustain level, release falls back to
+// silence at the very end of the sound (it is part of the sound's length, so every layer
+// and note ends silent).
+struct Envelope {
+    float attack = 0.005f;
+    float decay = 0.0f;
+    float sustain = 1.0f;  // 0..1
+    float release = 0.01f;
+};
+
+// One note of a melodic layer, in seconds from the start of the layer's pattern. For a
+// noise layer the frequency, when above 0, is the low-pass cutoff of that hit.
+struct ClipNote {
+    float start = 0.0f;
+    float length = 0.25f;
+    float frequency = 0.0f;
+    float gain = 1.0f;
+};
+
+struct ClipLayer {
+    LayerKind kind = LayerKind::Tone;
+    Waveform wave = Waveform::Sine;
+    NoiseColour colour = NoiseColour::White;
+    float frequency = 440.0f;
+    float endFrequency = 0.0f;  // above 0: sweeps to it over the layer (evenly in pitch)
+    float vibratoRate = 0.0f;   // Hz
+    float vibratoDepth = 0.0f;  // semitones
+    float cutoff = 500.0f;      // brown noise low-pass, Hz
+    float endCutoff = 0.0f;     // above 0: the cutoff sweeps to it
+    // In a mix, seconds from the clip's start; in a sequence, a gap after the previous layer.
+    float start = 0.0f;
+    // 0: to the end of the clip, or for notes the end of the last note. With notes it is
+    // the pattern's length, played `repeat` times.
+    float length = 0.0f;
+    Envelope envelope;  // shapes the layer, or each note
+    float gain = 1.0f;
+    std::vector<ClipNote> notes;
+    int repeat = 1;
+    std::uint32_t seed = 1;  // noise
+};
+
+// How to synthesize a clip: layers mixed together or played one after another. The result
+// is peak-normalised to `gain` (or, without normalising, scaled by it and clipped to
+// [-1, 1]).
+struct ClipRecipe {
+    std::string name;
+    int sampleRate = 22050;
+    float length = 0.0f;  // 0: until the last layer ends
+    float gain = 1.0f;
+    bool normalize = true;
+    bool loop = false;  // a hint for the source that plays it
+    Arrangement arrangement = Arrangement::Mix;
+    std::vector<ClipLayer> layers;
+
+    struct Span {
+        double start;
+        double length;
+    };
+    // Where each layer sounds, and the clip's length. A layer that cannot be placed (no
+    // length anywhere to take it from) throws std::invalid_argument naming "layers[i]".
+    std::vector<Span> LayerSpans() const;
+    double TotalLength() const;
+
+    // The JSON form, errors as std::runtime_error naming the field:
+    //   {"name", "length"?, "gain"?, "normalize"?, "loop"?, "sampleRate"?,
+    //    "arrangement"?: "mix" | "sequence",
+    //    "layers": [{"type": "tone" | "noise", "wave"?: "sine" | "square" | "saw" | "triangle",
+    //      "colour"?: "white" | "brown", "freq"?, "endFreq"?, "vibrato"?: {"rate", "depth"},
+    //      "cutoff"?, "endCutoff"?, "start"?, "length"?, "gain"?, "seed"?, "repeat"?,
+    //      "envelope"?: {"attack"?, "decay"?, "sustain"?, "release"?},
+    //      "notes"?: [{"t", "len", "freq", "gain"?}]}]}
+    // Frequencies are Hz or note names ("A4" is 440 Hz, "C#5", "Bb3").
+    static ClipRecipe FromJson(const nlohmann::json& json);
+
+    // "A4" → 440, "C#5", "Db5", "C-1"; nothing for a text that is not a note name.
+    static std::optional<float> NoteFrequency(std::string_view name);
+};
+
+}  // namespace rr

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/ListenerList.hpp"
+#include "platform/ui/Selectable.hpp"
+
+namespace rr {
+
+// A push button. Its listeners run on a click (see ListenerList for what they may do).
+class Button : public Selectable {
+public:
+    int AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
+    bool RemoveListener(int id) { return listeners_.Remove(id); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    size_t ListenerCount() const { return listeners_.Count(); }
+
+    // Runs the listeners if the button takes input (IsInteractable); returns whether it did.
+    bool Click();
+
+private:
+    ListenerList<> listeners_;
+};
+
+}  // namespace rr

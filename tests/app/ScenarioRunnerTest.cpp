@@ -1,0 +1,150 @@
+// The scenario runner in-process, on a small build of its own: a menu with a button, a
+// toggle, a slider, a label and a fill image.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/GameSession.hpp"
+#include "app/ScenarioRunner.hpp"
+#include "platform/core/Operations.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+
+using namespace rr;
+
+namespace {
+
+// Counts presses, and remembers whether the frame after a press saw an ended touch.
+struct PressCounter : Component {
+    static inline PressCounter* Instance = nullptr;
+    int presses = 0;
+    int endedTouchFrames = 0;
+    void Press() { ++presses; }
+
+protected:
+    void OnCreated() override {
+        Instance = this;
+        Operations::Bind("PressCounter.Press", this, &PressCounter::Press);
+    }
+    void OnDestroyed() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    void OnFrame() override {
+        if (Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended) ++endedTouchFrames;
+    }
+};
+
+SceneObject& Widget(SceneObject& parent, const std::string& name) {
+    SceneObject& o = parent.CreateChild(name);
+    o.AddComponent<RectTransform>();
+    return o;
+}
+
+BuildTable MenuBuild() {
+    SceneBuild menu{"Menu", [](Scene& scene) {
+                        SceneObject& canvas = scene.CreateObject("Canvas");
+                        canvas.AddComponent<Canvas>();
+                        canvas.AddComponent<EventSystem>();
+                        canvas.AddComponent<PressCounter>();
+                        Widget(canvas, "Play").AddComponent<Button>().AddListener(
+                            Operations::Binding("PressCounter.Press"));
+                        Widget(canvas, "Locked").AddComponent<Button>().interactable = false;
+                        Widget(canvas, "Sound").AddComponent<Toggle>();
+                        Widget(canvas, "Music").AddComponent<Slider>();
+                        Widget(canvas, "cashText").AddComponent<Text>().text = "2,500";
+                        Widget(canvas, "timerFill").AddComponent<Image>().SetFillAmount(0.25f);
+                    },
+                    2};
+    return {menu};
+}
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    ScenarioRunnerTest() {
+        Input::Reset();
+        std::string error;
+        EXPECT_TRUE(session.Prepare(error)) << error;
+    }
+    ~ScenarioRunnerTest() override { Input::Reset(); }
+
+    // Runs the script; returns the exit code and keeps the `state` lines.
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        out.str("");
+        err.str("");
+        return runner.Run(in);
+    }
+    nlohmann::json LastState() const {
+        std::istringstream lines(out.str());
+        std::string line, last;
+        while (std::getline(lines, line)) last = line;
+        return nlohmann::json::parse(last);
+    }
+    static nlohmann::json Object(const nlohmann::json& state, const std::string& name) {
+        for (const auto& o : state["objects"])
+            if (o["name"] == name) return o;
+        return nullptr;
+    }
+
+    GameSession session{SessionOptions{"", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), MenuBuild(), true}};
+    std::ostringstream out, err;
+    ScenarioRunner runner{session, out, err};
+};
+
+TEST_F(ScenarioRunnerTest, ClickPressesTheButtonSelectsItAndTheFrameSeesTheTouch) {
+    ASSERT_EQ(Run("wait 0.1\nclick Play\n"), 0) << err.str();
+    EXPECT_EQ(PressCounter::Instance->presses, 1);
+    EXPECT_EQ(PressCounter::Instance->endedTouchFrames, 1);
+    EXPECT_EQ(EventSystem::Instance->SelectedObject()->Name(), "Play");
+    ASSERT_EQ(Run("frames 3\n"), 0);
+    EXPECT_EQ(PressCounter::Instance->endedTouchFrames, 1) << "the touch lasts one frame";
+}
+
+TEST_F(ScenarioRunnerTest, WidgetsThatCannotBePressedAreErrors) {
+    EXPECT_EQ(Run("wait 0.1\nclick Locked\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("line 2: button \"Locked\" is not active and interactable"), std::string::npos) << err.str();
+    EXPECT_EQ(Run("toggle Play on\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("no toggle named \"Play\""), std::string::npos) << err.str();
+}
+
+TEST_F(ScenarioRunnerTest, StateShowsWidgetFieldsScenesAndTime) {
+    ASSERT_EQ(Run("wait 0.1\ntoggle Sound on\nslider Music 0.4\nstate\n"), 0) << err.str();
+    nlohmann::json state = LastState();
+    EXPECT_EQ(state["t"], 0.1);
+    EXPECT_EQ(state["scenes"], nlohmann::json::array({0}));
+    EXPECT_EQ(state["activeScene"], 0);
+    EXPECT_EQ(Object(state, "cashText")["text"], "2,500");
+    EXPECT_EQ(Object(state, "cashText")["path"], "Canvas/cashText");
+    EXPECT_EQ(Object(state, "timerFill")["fill"], 0.25);
+    EXPECT_EQ(Object(state, "Sound")["isOn"], true);
+    EXPECT_EQ(Object(state, "Music")["value"], 0.4);
+    EXPECT_EQ(Object(state, "Locked")["interactable"], false);
+    EXPECT_EQ(Object(state, "Play")["active"], true);
+}
+
+TEST_F(ScenarioRunnerTest, PrefLinesBeforeTheFirstOtherCommandRunBeforeStartUp) {
+    ASSERT_EQ(Run("pref int cash 7\n"), 0);
+    EXPECT_FALSE(session.Booted());
+    EXPECT_EQ(PreferenceStore::GetInt("cash"), 7);
+    ASSERT_EQ(Run("wait 0.1\ncall PressCounter.Press\nquit\nclick Nowhere\n"), 0) << "quit ends the script";
+    EXPECT_TRUE(session.Booted());
+    EXPECT_EQ(PressCounter::Instance->presses, 1);
+}
+
+TEST_F(ScenarioRunnerTest, CommandsWithoutASubjectYetSaySo) {
+    EXPECT_EQ(Run("drive 1 0 0\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("no player car"), std::string::npos);
+    EXPECT_EQ(Run("drive 1 0 fast\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("drive takes numbers"), std::string::npos);
+}
+
+}  // namespace
