@@ -3,6 +3,7 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "app/ScenarioWidgets.hpp"
 #include "app/StateReport.hpp"
@@ -11,7 +12,7 @@
 namespace rr {
 namespace {
 
-std::string Expect(const std::vector<ScriptWord>& args, size_t count, const char* usage) {
+std::string ArgCount(const std::vector<ScriptWord>& args, size_t count, const char* usage) {
     if (args.size() != count) return std::string("usage: ") + usage;
     return {};
 }
@@ -58,6 +59,10 @@ std::string ScenarioRunner::RunLine(const std::string& line, bool& quit) {
         quit = true;
         return words.empty() ? "" : "usage: quit";
     }
+    if (command == "expect") {
+        EnsureBooted();
+        return Expect(line);
+    }
     auto it = commands_.find(command);
     if (it == commands_.end()) return "unknown command \"" + command + "\"";
     // Preferences may be set before the game starts; anything else starts it.
@@ -70,7 +75,7 @@ void ScenarioRunner::EnsureBooted() {
 }
 
 std::string ScenarioRunner::Wait(const Args& args) {
-    if (auto e = Expect(args, 1, "wait SECONDS"); !e.empty()) return e;
+    if (auto e = ArgCount(args, 1, "wait SECONDS"); !e.empty()) return e;
     auto seconds = ScriptLine::ParseNumber(args[0].text);
     if (!seconds || *seconds < 0) return "wait needs a number of seconds, got \"" + args[0].text + "\"";
     session_.Frames(std::lround(*seconds / GameSession::kFrameSeconds));
@@ -78,7 +83,7 @@ std::string ScenarioRunner::Wait(const Args& args) {
 }
 
 std::string ScenarioRunner::Frames(const Args& args) {
-    if (auto e = Expect(args, 1, "frames N"); !e.empty()) return e;
+    if (auto e = ArgCount(args, 1, "frames N"); !e.empty()) return e;
     auto count = ScriptLine::ParseInt(args[0].text);
     if (!count || *count < 0) return "frames needs a whole number, got \"" + args[0].text + "\"";
     session_.Frames(*count);
@@ -86,20 +91,20 @@ std::string ScenarioRunner::Frames(const Args& args) {
 }
 
 std::string ScenarioRunner::Click(const Args& args) {
-    if (auto e = Expect(args, 1, "click NAME"); !e.empty()) return e;
+    if (auto e = ArgCount(args, 1, "click NAME"); !e.empty()) return e;
     return ScenarioWidgets::Click(*session_.GetWorld(), args[0].text,
                                   [this](const std::function<void()>& press) { session_.Frame(press); });
 }
 
 std::string ScenarioRunner::Slider(const Args& args) {
-    if (auto e = Expect(args, 2, "slider NAME VALUE"); !e.empty()) return e;
+    if (auto e = ArgCount(args, 2, "slider NAME VALUE"); !e.empty()) return e;
     auto value = ScriptLine::ParseNumber(args[1].text);
     if (!value) return "slider needs a number, got \"" + args[1].text + "\"";
     return ScenarioWidgets::SetSlider(*session_.GetWorld(), args[0].text, static_cast<float>(*value));
 }
 
 std::string ScenarioRunner::Toggle(const Args& args) {
-    if (auto e = Expect(args, 2, "toggle NAME on|off"); !e.empty()) return e;
+    if (auto e = ArgCount(args, 2, "toggle NAME on|off"); !e.empty()) return e;
     if (args[1].text != "on" && args[1].text != "off") return "toggle takes on or off, got \"" + args[1].text + "\"";
     return ScenarioWidgets::SetToggle(*session_.GetWorld(), args[0].text, args[1].text == "on");
 }
@@ -123,12 +128,12 @@ std::string ScenarioRunner::Call(const Args& args) {
 }
 
 std::string ScenarioRunner::Enter(const Args& args) {
-    if (auto e = Expect(args, 1, "enter TAG"); !e.empty()) return e;
+    if (auto e = ArgCount(args, 1, "enter TAG"); !e.empty()) return e;
     return "there is no player car to enter a \"" + args[0].text + "\" volume";
 }
 
 std::string ScenarioRunner::Ads(const Args& args) {
-    if (auto e = Expect(args, 1, "ads fill|nofill|earn|close"); !e.empty()) return e;
+    if (auto e = ArgCount(args, 1, "ads fill|nofill|earn|close"); !e.empty()) return e;
     const std::string& what = args[0].text;
     if (what != "fill" && what != "nofill" && what != "earn" && what != "close")
         return "ads takes fill, nofill, earn or close, got \"" + what + "\"";
@@ -162,7 +167,39 @@ std::string ScenarioRunner::Pref(const Args& args) {
 
 std::string ScenarioRunner::State(const Args& args) {
     if (!args.empty()) return "usage: state";
-    out_ << StateReport::Make(*session_.GetWorld(), session_.Seconds()).dump() << std::endl;
+    out_ << StateReport::Make(*session_.GetWorld(), session_.Seconds(), since_).dump() << std::endl;
+    since_.Clear();
+    return {};
+}
+
+std::string ScenarioRunner::Expect(const std::string& line) {
+    // expect PATH [has] JSON: the rest of the line after the path is one JSON value.
+    std::istringstream words(line);
+    std::string command, path, word;
+    words >> command >> path;
+    if (path.empty()) return "usage: expect PATH [has] VALUE (VALUE in JSON: 2, \"text\", true, [1,2])";
+    std::string rest;
+    std::getline(words, rest);
+    bool has = false;
+    std::istringstream restWords(rest);
+    if (restWords >> word && word == "has") {
+        has = true;
+        std::getline(restWords, rest);
+    }
+    nlohmann::json expected = nlohmann::json::parse(rest, nullptr, false);
+    if (expected.is_discarded()) return "expect needs a JSON value after " + path + ", got \"" + rest + "\"";
+    auto state = StateReport::Make(*session_.GetWorld(), session_.Seconds(), since_);
+    std::string error;
+    const nlohmann::json actual = StateReport::Lookup(nlohmann::json::parse(state.dump()), path, error);
+    if (!error.empty()) return "expect " + path + ": " + error;
+    if (has) {
+        if (!actual.is_array()) return "expect " + path + " has: " + path + " is not a list, it is " + actual.dump();
+        for (const auto& item : actual)
+            if (StateReport::SameValue(item, expected)) return {};
+        return "expected " + path + " to have " + expected.dump() + ", got " + actual.dump();
+    }
+    if (!StateReport::SameValue(actual, expected))
+        return "expected " + path + " to be " + expected.dump() + ", got " + actual.dump();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameSession.hpp"
+#include "app/StateReport.hpp"
 #include "app/ScriptLine.hpp"
 
 namespace rr {
@@ -41,6 +42,7 @@ private:
     std::string Ads(const Args& args);
     std::string Pref(const Args& args);
     std::string State(const Args& args);
+    std::string Expect(const std::string& line);
 
     void EnsureBooted();
 
@@ -48,6 +50,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::map<std::string, Handler> commands_;
+    StateReport::SinceLast since_;
 };
 
 }  // namespace rr

@@ -18,7 +18,8 @@ double StateReport::Tidy(double value) {
     return std::strtod(text, nullptr);
 }
 
-nlohmann::ordered_json StateReport::Make(World& world, double seconds) {
+nlohmann::ordered_json StateReport::Make(World& world, double seconds, SinceLast& since) {
+    since.Gather();
     nlohmann::ordered_json state;
     state["t"] = Tidy(seconds);
     state["timeScale"] = Tidy(world.GetClock().TimeScale());
@@ -33,9 +34,9 @@ nlohmann::ordered_json StateReport::Make(World& world, double seconds) {
     state["prefs"] = Prefs();
     state["events"] = Analytics::SessionEvents();
     state["ads"] = nlohmann::ordered_json::object();
-    state["sounds"] = ScenarioWidgets::TakeStartedSounds();
+    state["sounds"] = since.sounds;
     state["music"] = ScenarioWidgets::Music(world);
-    state["log"] = LogLines();
+    state["log"] = since.log;
     return state;
 }
 
@@ -72,15 +73,68 @@ nlohmann::ordered_json StateReport::Prefs() {
     return prefs;
 }
 
-nlohmann::ordered_json StateReport::LogLines() {
-    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+nlohmann::json StateReport::Lookup(const nlohmann::json& state, const std::string& path, std::string& error) {
+    const nlohmann::json* current = &state;
+    std::string walked;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t dot = path.find('.', start);
+        const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const nlohmann::json* next = nullptr;
+        if (current->is_object() && current->contains(part)) {
+            next = &(*current)[part];
+        } else if (current->is_array()) {
+            char* end = nullptr;
+            const long index = std::strtol(part.c_str(), &end, 10);
+            if (!part.empty() && *end == '\0') {
+                if (index >= 0 && size_t(index) < current->size()) next = &(*current)[size_t(index)];
+            } else {
+                for (const auto& item : *current)
+                    if (item.is_object() && item.value("name", "") == part) next = &item;
+            }
+        }
+        if (!next) {
+            error = "no " + part + (walked.empty() ? "" : " in " + walked);
+            return nullptr;
+        }
+        current = next;
+        walked += (walked.empty() ? "" : ".") + part;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return *current;
+}
+
+bool StateReport::SameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= 1e-6;
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameValue(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || !SameValue(it.value(), b[it.key()])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+void StateReport::SinceLast::Gather() {
+    for (std::string& name : ScenarioWidgets::TakeStartedSounds()) sounds.push_back(std::move(name));
     for (const LogLine& line : Log::TakeLines()) {
         if (line.level == LogLevel::Info)
-            lines.push_back(line.text);
+            log.push_back(line.text);
         else
-            lines.push_back(std::string(Log::LevelName(line.level)) + ": " + line.text);
+            log.push_back(std::string(Log::LevelName(line.level)) + ": " + line.text);
     }
-    return lines;
+}
+
+void StateReport::SinceLast::Clear() {
+    sounds.clear();
+    log.clear();
 }
 
 }  // namespace rr

@@ -7,6 +7,7 @@
 
 #include "app/GameSession.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
@@ -138,6 +139,39 @@ TEST_F(ScenarioRunnerTest, PrefLinesBeforeTheFirstOtherCommandRunBeforeStartUp) 
     ASSERT_EQ(Run("wait 0.1\ncall PressCounter.Press\nquit\nclick Nowhere\n"), 0) << "quit ends the script";
     EXPECT_TRUE(session.Booted());
     EXPECT_EQ(PressCounter::Instance->presses, 1);
+}
+
+TEST_F(ScenarioRunnerTest, ExpectChecksAStateFieldAndSaysWhatItFound) {
+    ASSERT_EQ(Run("wait 0.1\n"
+                  "expect scenes [0]\n"
+                  "expect objects.cashText.text \"2,500\"\n"
+                  "expect objects.timerFill.fill 0.25\n"
+                  "expect objects.Play.active true\n"
+                  "expect objects has {\"name\": \"Sound\", \"path\": \"Canvas/Sound\", \"scene\": 0, \"active\": true,"
+                  " \"interactable\": true, \"isOn\": false}\n"),
+              0)
+        << err.str();
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"expect objects.cashText.text \"3,000\"", "expected objects.cashText.text to be \"3,000\", got \"2,500\""},
+        {"expect prefs.cash 5", "expect prefs.cash: no cash in prefs"},
+        {"expect scenes has 4", "expected scenes to have 4, got [0]"},
+        {"expect scenes lots", "expect needs a JSON value after scenes"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.line + "\n"), ScenarioRunner::kLineFailed) << c.line;
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(ScenarioRunnerTest, ExpectLeavesSoundsAndLogForTheNextState) {
+    ASSERT_EQ(Run("wait 0.1\ncall PressCounter.Missing\n"), ScenarioRunner::kLineFailed);
+    Log::Info("a line to keep");
+    ASSERT_EQ(Run("expect log has \"a line to keep\"\nstate\nstate\n"), 0) << err.str();
+    EXPECT_EQ(LastState()["log"], nlohmann::json::array()) << "the first state took it";
 }
 
 TEST_F(ScenarioRunnerTest, CommandsWithoutASubjectYetSaySo) {
