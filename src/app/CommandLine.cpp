@@ -5,8 +5,8 @@
 namespace rr {
 
 const char* CommandLine::Usage() {
-    return "usage: ramprush [--prefs FILE] [--assets DIR] [--headless] [--seconds N]\n"
-           "       ramprush sim [--prefs FILE] [--assets DIR] SCRIPT   (SCRIPT a file, or - for stdin)\n"
+    return "usage: ramprush [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
+           "       ramprush sim [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
            "       ramprush --help | --version\n";
 }
 
@@ -38,6 +38,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value(a);
             if (!v) return std::nullopt;
             (a == "--prefs" ? cl.prefs : cl.assets) = *v;
+        } else if (a == "--ad-test-screen") {
+            cl.adTestScreen = true;
         } else if (a == "--headless" && cl.mode == Mode::Play) {
             cl.headless = true;
         } else if (a == "--seconds" && cl.mode == Mode::Play) {

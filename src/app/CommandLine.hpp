@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::string> assets;
     std::optional<std::string> script;  // sim: a path, or "-" for standard input
     bool headless = false;              // play: run the headless demo even with a display
+    bool adTestScreen = false;          // start on the ad test screen
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs
 
     // Parses argv[1..]; on a usage error returns nullopt and fills `error`.

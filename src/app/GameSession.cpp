@@ -1,5 +1,7 @@
 #include "app/GameSession.hpp"
 
+#include "ads/AdServices.hpp"
+#include "ads/AdTestScreen.hpp"
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
@@ -34,9 +36,13 @@ bool GameSession::Prepare(std::string& error) {
 
 void GameSession::Boot() {
     if (world_) return;
-    world_ = std::make_unique<World>(options_.build);
+    // Each run starts with fresh simulated ad, consent and app-platform services.
+    if (!AdServices::InstallSimulated()) Log::Error("The ad network settings could not be used; using its defaults");
+    world_ = std::make_unique<World>(options_.makeBuild ? options_.makeBuild() : BuildTable{});
     seconds_ = 0.0;
-    if (world_->SceneCountInBuild() > 0)
+    if (options_.adTestScreen)
+        AdTestScreen::Build(world_->CreateScene("AdTestScreen"));
+    else if (world_->SceneCountInBuild() > 0)
         world_->LoadSceneAsync(0, LoadMode::Single);
     else
         Log::Info("The build has no scenes yet: the world starts empty");

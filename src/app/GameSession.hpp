@@ -13,8 +13,11 @@ struct SessionOptions {
     std::string argv0;
     std::optional<std::string> prefsPath;  // default: the player's save file
     std::optional<std::string> assetsDir;
-    BuildTable build;
+    // Made at boot, once the assets folder is known (level scenes come from data files).
+    std::function<BuildTable()> makeBuild;
     bool headless = true;
+    // Starts on the ad test screen instead of the build's first scene.
+    bool adTestScreen = false;
 };
 
 // One run of the game: its data folders and save file, then the world once it boots.

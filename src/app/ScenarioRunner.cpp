@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "ads/AdsScenario.hpp"
 #include "app/ScenarioWidgets.hpp"
 #include "app/StateReport.hpp"
 #include "platform/store/PreferenceStore.hpp"
@@ -137,7 +138,7 @@ std::string ScenarioRunner::Ads(const Args& args) {
     const std::string& what = args[0].text;
     if (what != "fill" && what != "nofill" && what != "earn" && what != "close")
         return "ads takes fill, nofill, earn or close, got \"" + what + "\"";
-    return "there is no ad service in this build";
+    return AdsScenario::Command(what);
 }
 
 std::string ScenarioRunner::Pref(const Args& args) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ads/AdsScenario.hpp"
 #include "app/ScenarioWidgets.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/sdk/Analytics.hpp"
@@ -33,7 +34,7 @@ nlohmann::ordered_json StateReport::Make(World& world, double seconds, SinceLast
     state["objects"] = Objects(world);
     state["prefs"] = Prefs();
     state["events"] = Analytics::SessionEvents();
-    state["ads"] = nlohmann::ordered_json::object();
+    state["ads"] = AdsScenario::State();
     state["sounds"] = since.sounds;
     state["music"] = ScenarioWidgets::Music(world);
     state["log"] = since.log;

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
     const bool sim = cl->mode == CommandLine::Mode::Sim;
     Log::SetEcho(!sim);  // a scenario reads the log through `state`
-    SessionOptions options{argv[0], cl->prefs, cl->assets, GameBuild(), true};
+    SessionOptions options{argv[0], cl->prefs, cl->assets, GameBuild, true, cl->adTestScreen};
     GameSession session(options);
     if (!session.Prepare(error)) {
         std::cerr << "ramprush: " << error << "\n";

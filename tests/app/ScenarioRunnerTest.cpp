@@ -96,7 +96,7 @@ protected:
         return nullptr;
     }
 
-    GameSession session{SessionOptions{"", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), MenuBuild(), true}};
+    GameSession session{SessionOptions{"", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), MenuBuild, true}};
     std::ostringstream out, err;
     ScenarioRunner runner{session, out, err};
 };
@@ -172,6 +172,14 @@ TEST_F(ScenarioRunnerTest, ExpectLeavesSoundsAndLogForTheNextState) {
     Log::Info("a line to keep");
     ASSERT_EQ(Run("expect log has \"a line to keep\"\nstate\nstate\n"), 0) << err.str();
     EXPECT_EQ(LastState()["log"], nlohmann::json::array()) << "the first state took it";
+}
+
+TEST_F(ScenarioRunnerTest, AdsCommandsSteerTheSimulatedNetwork) {
+    ASSERT_EQ(Run("ads nofill\nads fill\n"), 0) << err.str();
+    EXPECT_EQ(Run("ads close\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("no full-screen ad is showing"), std::string::npos) << err.str();
+    EXPECT_EQ(Run("ads later\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("ads takes fill, nofill, earn or close"), std::string::npos) << err.str();
 }
 
 TEST_F(ScenarioRunnerTest, CommandsWithoutASubjectYetSaySo) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/JsonReader.hpp"
 #include "platform/core/Operations.hpp"
 
 namespace rr {
@@ -55,7 +55,10 @@ public:
     //  "operation", "args"?}]}], "transitions"?: [{"from"? ("*" or absent: any state), "to",
     //  and one of "trigger": name | "float": name with "greater" or "less": number |
     //  "exitTime": true}]}. The first state is the default unless "defaultState" names one.
-    // Errors throw std::runtime_error naming the field: "states[1].length: expected a number".
+    // Errors throw AssetError naming the file and the field:
+    //   "ui/Pause.json: panel.states[1].length: expected a number, got \"long\"".
+    static AnimatorController FromJson(JsonReader& reader);
+    // As above, the file named "animator controller" (JSON made in code or tests).
     static AnimatorController FromJson(const nlohmann::json& json);
 
     AnimatorController& AddState(std::string name, float length, bool loop = false);

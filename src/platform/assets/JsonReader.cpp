@@ -1,6 +1,8 @@
 #include "platform/assets/JsonReader.hpp"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -8,6 +10,13 @@ namespace rr {
 namespace {
 
 constexpr std::size_t kDescribeLimit = 40;
+
+// The shortest text that reads back as `x`: 600, 0.005, 1e+10.
+std::string ShortText(float x) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, x);
+    return std::string(text, result.ptr);
+}
 
 }  // namespace
 
@@ -17,6 +26,14 @@ JsonReader::JsonReader(const nlohmann::json& json, std::string file, std::string
 bool JsonReader::Has(const std::string& key) const {
     RequireObject();
     return json_->contains(key);
+}
+
+void JsonReader::AllowOnly(std::initializer_list<const char*> keys) const {
+    RequireObject();
+    for (const auto& [key, unused] : json_->items()) {
+        if (key.starts_with('_')) continue;
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) Fail(key, "unknown field");
+    }
 }
 
 JsonReader JsonReader::Field(const std::string& key) const {
@@ -36,6 +53,24 @@ int JsonReader::Int(const std::string& key) const { return Field(key).AsInt(); }
 int JsonReader::Int(const std::string& key, int fallback) const { return Has(key) ? Int(key) : fallback; }
 float JsonReader::Float(const std::string& key) const { return Field(key).AsFloat(); }
 float JsonReader::Float(const std::string& key, float fallback) const { return Has(key) ? Float(key) : fallback; }
+
+int JsonReader::Int(const std::string& key, int fallback, int min, int max) const {
+    if (!Has(key)) return fallback;
+    const JsonReader field = Field(key);
+    const int n = field.AsInt();
+    if (n < min || n > max) field.FailOutOfRange(std::to_string(min), std::to_string(max));
+    return n;
+}
+
+// The range is checked on the float the game uses, not on the file's double.
+float JsonReader::Float(const std::string& key, float fallback, float min, float max) const {
+    if (!Has(key)) return fallback;
+    const JsonReader field = Field(key);
+    const float x = field.AsFloat();
+    if (x < min || x > max) field.FailOutOfRange(ShortText(min), ShortText(max));
+    return x;
+}
+
 bool JsonReader::Bool(const std::string& key) const { return Field(key).AsBool(); }
 bool JsonReader::Bool(const std::string& key, bool fallback) const { return Has(key) ? Bool(key) : fallback; }
 std::string JsonReader::String(const std::string& key) const { return Field(key).AsString(); }
@@ -137,6 +172,10 @@ void JsonReader::FailUnknown(const std::string& text, const std::vector<std::str
     std::string list;
     for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
     Fail("unknown value " + Describe(text) + " (expected one of: " + list + ")");
+}
+
+void JsonReader::FailOutOfRange(const std::string& min, const std::string& max) const {
+    Fail(Describe(*json_) + " is out of range (" + min + " to " + max + ")");
 }
 
 std::string JsonReader::Join(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }

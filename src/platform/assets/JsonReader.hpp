@@ -27,11 +27,17 @@ public:
     JsonReader(nlohmann::json&&, std::string, std::string = "") = delete;
 
     bool Has(const std::string& key) const;
+    // A key not in `keys` is reported as "unknown field", so a misspelt optional field is
+    // not silently ignored. Keys starting with '_' are notes for people and always allowed.
+    void AllowOnly(std::initializer_list<const char*> keys) const;
 
     int Int(const std::string& key) const;
     int Int(const std::string& key, int fallback) const;
     float Float(const std::string& key) const;
     float Float(const std::string& key, float fallback) const;
+    // A present field must lie within [min, max]: "gain: 1.5 is out of range (0 to 1)".
+    int Int(const std::string& key, int fallback, int min, int max) const;
+    float Float(const std::string& key, float fallback, float min, float max) const;
     bool Bool(const std::string& key) const;
     bool Bool(const std::string& key, bool fallback) const;
     std::string String(const std::string& key) const;
@@ -132,6 +138,7 @@ private:
     void RequireArray() const;
     [[noreturn]] void FailExpected(const std::string& what) const;
     [[noreturn]] void FailUnknown(const std::string& text, const std::vector<std::string>& known) const;
+    [[noreturn]] void FailOutOfRange(const std::string& min, const std::string& max) const;
     std::string Join(const std::string& key) const;
     JsonReader Element(std::size_t index) const;
     template <int N>

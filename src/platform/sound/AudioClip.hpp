@@ -18,8 +18,8 @@ public:
 
     // Synthesized (see ClipSynth); throws std::invalid_argument for a recipe it cannot place.
     static std::shared_ptr<const AudioClip> FromRecipe(const ClipRecipe& recipe);
-    // Reads the recipe (ClipRecipe::FromJson) and synthesizes it; errors as std::runtime_error
-    // naming the field.
+    // Reads the recipe (ClipRecipe::FromJson) and synthesizes it; errors as AssetError naming
+    // the field, in a file called "clip recipe".
     static std::shared_ptr<const AudioClip> FromJson(const nlohmann::json& recipe);
 
     const std::string& Name() const { return name_; }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/assets/JsonReader.hpp"
 
 namespace rr {
 
@@ -77,7 +78,8 @@ struct ClipRecipe {
     std::vector<Span> LayerSpans() const;
     double TotalLength() const;
 
-    // The JSON form, errors as std::runtime_error naming the field:
+    // The JSON form, errors as AssetError naming the file and the field
+    // ("resources/S_AllAudioClips.json: AudioClips.Blast.layers[1].gain: 5 is out of range (0 to 4)"):
     //   {"name", "length"?, "gain"?, "normalize"?, "loop"?, "sampleRate"?,
     //    "arrangement"?: "mix" | "sequence",
     //    "layers": [{"type": "tone" | "noise", "wave"?: "sine" | "square" | "saw" | "triangle",
@@ -86,6 +88,8 @@ struct ClipRecipe {
     //      "envelope"?: {"attack"?, "decay"?, "sustain"?, "release"?},
     //      "notes"?: [{"t", "len", "freq", "gain"?}]}]}
     // Frequencies are Hz or note names ("A4" is 440 Hz, "C#5", "Bb3").
+    static ClipRecipe FromJson(JsonReader& reader);
+    // As above, the file named "clip recipe" (recipes held inside other data, tests).
     static ClipRecipe FromJson(const nlohmann::json& json);
 
     // "A4" → 440, "C#5", "Db5", "C-1"; nothing for a text that is not a note name.

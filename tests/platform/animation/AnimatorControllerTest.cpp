@@ -72,7 +72,7 @@ TEST(AnimatorControllerTest, ErrorsNameTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {R"([])", "controller: expected an object"},
+        {R"([])", "animator controller: top level: expected an object"},
         {R"({"name": "P"})", "states: missing"},
         {R"({"states": []})", "states: a controller needs at least one state"},
         {R"({"states": [{"name": "A", "length": "long"}]})", "states[0].length: expected a number"},
@@ -98,10 +98,21 @@ TEST(AnimatorControllerTest, ErrorsNameTheField) {
         try {
             AnimatorController::FromJson(json::parse(c.json));
             ADD_FAILURE() << "accepted " << c.json;
-        } catch (const std::runtime_error& e) {
+        } catch (const AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
                 << c.json << "\n  said: " << e.what();
         }
+    }
+}
+
+TEST(AnimatorControllerTest, ErrorsInsideAFileNameTheFileAndTheWholePath) {
+    const json file = json::parse(R"({"panels": {"Pause": {"states": [{"name": "A"}, {"name": "B", "length": "long"}]}}})");
+    JsonReader reader(file, "ui/Panels.json");
+    try {
+        reader.Map("panels", [](JsonReader& panel) { return AnimatorController::FromJson(panel); });
+        FAIL() << "accepted a length that is not a number";
+    } catch (const AssetError& e) {
+        EXPECT_STREQ(e.what(), R"(ui/Panels.json: panels.Pause.states[1].length: expected a number, got "long")");
     }
 }
 

@@ -56,6 +56,25 @@ TEST(JsonReaderTest, AbsentOptionalFieldsGiveTheirFallback) {
     EXPECT_TRUE(r.ArrayOrEmpty("absent", [](JsonReader& item) { return item.AsInt(); }).empty());
 }
 
+TEST(JsonReaderTest, RangedNumbersAcceptTheirBoundsAndFallBackWhenAbsent) {
+    const auto json = nlohmann::json::parse(R"({"gain": 0, "sustain": 1, "repeat": 10000, "seed": 0, "t": 0.005})");
+    JsonReader r(json, kFile);
+
+    EXPECT_FLOAT_EQ(r.Float("gain", 1.0f, 0.0f, 4.0f), 0.0f);
+    EXPECT_FLOAT_EQ(r.Float("sustain", 0.5f, 0.0f, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(r.Float("t", 0.0f, 0.005f, 1.0f), 0.005f) << "checked as the float the game uses";
+    EXPECT_FLOAT_EQ(r.Float("absent", 7.0f, 0.0f, 1.0f), 7.0f) << "the fallback is the caller's, unchecked";
+    EXPECT_EQ(r.Int("repeat", 1, 1, 10000), 10000);
+    EXPECT_EQ(r.Int("seed", 1, 0, 5), 0);
+    EXPECT_EQ(r.Int("absent", 3, 0, 1), 3);
+}
+
+TEST(JsonReaderTest, AllowOnlyAcceptsListedKeysAndNotes) {
+    const auto json = nlohmann::json::parse(R"({"name": "Coin", "_why": "a note for people", "_": 1})");
+    const JsonReader r(json, kFile);
+    EXPECT_NO_THROW(r.AllowOnly({"name", "length"}));
+}
+
 struct BadField {
     const char* name;
     const char* json;
@@ -142,6 +161,25 @@ const BadField kBadFields[] = {
      "top level: expected an object, got an array"},
     {"LongValueIsShortened", R"({"name": ["x"], "price": "0123456789012345678901234567890123456789"})",
      [](auto& r) { r.Int("price"); }, R"(price: expected an integer, got "012345678901234567890123456789012345...)"},
+    {"UnknownField", R"({"name": "Coin", "lenght": 2})", [](auto& r) { r.AllowOnly({"name", "length"}); },
+     "lenght: unknown field"},
+    {"UnknownFieldInArrayElement", R"({"layers": [{"type": "tone"}, {"tpye": "tone"}]})",
+     [](auto& r) { r.Array("layers", [](JsonReader& l) { l.AllowOnly({"type"}); return 0; }); },
+     "layers[1].tpye: unknown field"},
+    {"AllowOnlyOnNonObject", R"({"envelope": 3})", [](auto& r) { r.Field("envelope").AllowOnly({"attack"}); },
+     "envelope: expected an object, got 3"},
+    {"FloatBelowRange", R"({"length": -1})", [](auto& r) { r.Float("length", 0.0f, 0.0f, 600.0f); },
+     "length: -1 is out of range (0 to 600)"},
+    {"FloatAboveRange", R"({"sustain": 1.5})", [](auto& r) { r.Float("sustain", 1.0f, 0.0f, 1.0f); },
+     "sustain: 1.5 is out of range (0 to 1)"},
+    {"FractionalBoundsShown", R"({"attack": 0.001})", [](auto& r) { r.Float("attack", 0.0f, 0.005f, 0.5f); },
+     "attack: 0.001 is out of range (0.005 to 0.5)"},
+    {"RangedFloatStillTyped", R"({"gain": "loud"})", [](auto& r) { r.Float("gain", 1.0f, 0.0f, 4.0f); },
+     R"(gain: expected a number, got "loud")"},
+    {"IntAboveRange", R"({"sampleRate": 192000})", [](auto& r) { r.Int("sampleRate", 22050, 8000, 96000); },
+     "sampleRate: 192000 is out of range (8000 to 96000)"},
+    {"RangedIntStillWhole", R"({"repeat": 2.5})", [](auto& r) { r.Int("repeat", 1, 1, 10000); },
+     "repeat: expected an integer, got 2.5"},
     {"AssetOwnCheck", R"({"price": -5})", [](auto& r) { r.Field("price").Fail("must not be negative"); },
      "price: must not be negative"},
 };

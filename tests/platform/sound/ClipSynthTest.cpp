@@ -177,15 +177,15 @@ TEST(ClipRecipeTest, ErrorsNameTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {R"([1])", "clip: expected an object"},
+        {R"([1])", "clip recipe: top level: expected an object"},
         {R"({"name": "X"})", "layers: missing"},
         {R"({"layers": []})", "length: a clip without layers needs a length"},
         {R"({"length": -1, "layers": []})", "length: -1 is out of range (0 to 600)"},
         {R"({"length": 0, "layers": []})", "length: must be above 0"},
         {R"({"layers": [{"length": 1}]})", "layers[0].type: missing"},
-        {R"({"layers": [{"type": "beep", "length": 1}]})", "layers[0].type: unknown value \"beep\" (one of tone, noise)"},
+        {R"({"layers": [{"type": "beep", "length": 1}]})", "layers[0].type: unknown value \"beep\" (expected one of: tone, noise)"},
         {R"({"layers": [{"type": "tone", "length": 1, "wave": "sqaure"}]})",
-         "layers[0].wave: unknown value \"sqaure\" (one of sine, square, saw, triangle)"},
+         "layers[0].wave: unknown value \"sqaure\" (expected one of: sine, square, saw, triangle)"},
         {R"({"layers": [{"type": "tone", "length": 1}, {"type": "tone", "length": 1, "envelope": {"attack": "fast"}}]})",
          "layers[1].envelope.attack: expected a number"},
         {R"({"layers": [{"type": "tone", "length": 1, "envelope": {"sustain": 1.5}}]})",
@@ -201,13 +201,13 @@ TEST(ClipRecipeTest, ErrorsNameTheField) {
         {R"({"arrangement": "sequence", "length": 2, "layers": [{"type": "tone", "length": 1}, {"type": "noise"}]})",
          "layers[1]: a layer in a sequence needs a length"},
         {R"({"layers": [{"type": "tone", "length": 1, "freq": 0}]})", "layers[0].freq: 0 is out of range (1 to 20000)"},
-        {R"({"sampleRate": 44100.5, "layers": []})", "sampleRate: expected a whole number"},
+        {R"({"sampleRate": 44100.5, "layers": []})", "sampleRate: expected an integer"},
     };
     for (const Case& c : cases) {
         try {
             ClipRecipe::FromJson(json::parse(c.json));
             ADD_FAILURE() << "accepted " << c.json;
-        } catch (const std::runtime_error& e) {
+        } catch (const AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.json << "\n  said: " << e.what();
         }
     }

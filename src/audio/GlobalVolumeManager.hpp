@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
+
+namespace rr {
+
+class SceneObject;
+
+// Holds the screen effect that the nitrous boost switches on while it pushes the car.
+class GlobalVolumeManager : public Component {
+public:
+    SceneObject* NosEffectVolume = nullptr;
+
+    // The cached manager, else the first one found in the loaded scenes (then cached);
+    // nullptr when there is none.
+    static GlobalVolumeManager* Instance();
+
+    // Builds "GlobalVolumeManager" under `parent` with its effect object "NosEffectVolume",
+    // switched off until a boost.
+    static GlobalVolumeManager& AddTo(SceneObject& parent);
+
+private:
+    static inline Weak<GlobalVolumeManager> instance_;
+};
+
+}  // namespace rr

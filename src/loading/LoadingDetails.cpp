@@ -1,0 +1,34 @@
+#include "loading/LoadingDetails.hpp"
+
+#include "loading/LoadingManager.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+
+namespace rr {
+
+void LoadingDetails::OnCreated() { Instance = this; }
+
+void LoadingDetails::OnDestroyed() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LoadingDetails::OnStart() {
+    if (!firstTime) return;
+    firstTime = false;
+    StartRoutine(LoadPersistentScene());
+}
+
+Routine LoadingDetails::LoadPersistentScene() {
+    auto load = GetWorld().LoadSceneAsync(LoadingManager::kPersistentScene, LoadMode::Additive);
+    if (!load) co_return;  // not in the build; the engine has said so
+    while (!load->IsDone()) co_await NextFrame();
+    // Nothing else asks for the first menu: the game opens it as soon as the loader is in,
+    // straight away and without ads.
+    if (!LoadingManager::Instance) {
+        Log::Error("The persistent scene has no LoadingManager, so the main menu cannot be opened");
+        co_return;
+    }
+    LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, false, false, false);
+}
+
+}  // namespace rr

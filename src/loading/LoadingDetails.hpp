@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace rr {
+
+// The loading scene's part of a change of screen: the percentage label and how long a timed
+// load stays at least. The first loading scene of a run also brings in the persistent scene
+// and then asks for the main menu.
+class LoadingDetails : public Component {
+public:
+    static inline LoadingDetails* Instance = nullptr;
+    // Cleared once the persistent scene has been asked for; set again only by a new run (or
+    // a test that boots a fresh world).
+    static inline bool firstTime = true;
+    static constexpr float kDefaultLoadingTime = 5.0f;
+
+    Weak<Text> loadingText;
+    float loadingTime = kDefaultLoadingTime;  // seconds of game time
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void OnStart() override;
+
+private:
+    Routine LoadPersistentScene();
+};
+
+}  // namespace rr

@@ -1,0 +1,236 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletConvert.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RayTester.hpp"
+#include "platform/physics/RigidBody.hpp"
+
+namespace rr {
+namespace {
+
+// A ray "without a length limit" still needs an end for Bullet.
+constexpr float kLongestRay = 10000.0f;
+
+
+const PhysicsOwner* OwnerOf(const btCollisionObject* object) {
+    return static_cast<const PhysicsOwner*>(object->getUserPointer());
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& items, T* item) {
+    auto it = std::find(items.begin(), items.end(), item);
+    if (it != items.end()) items.erase(it);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(int substeps)
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get())) {
+    SetSubsteps(substeps);
+    dynamics_->setGravity(ToBt(gravity_));
+    // Push penetrations apart without adding real velocity, so a landing car or crate does
+    // not hop off the ground (and begin its collision again).
+    dynamics_->getSolverInfo().m_splitImpulse = true;
+    dynamics_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    // Static track pieces never move unless told (Collider::SyncTransform updates its box).
+    dynamics_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive their physics (a World whose backend is replaced) see it gone
+    // through their PhysicsWorldRef; their Bullet objects only have to leave this world.
+    token_.reset();
+    for (RigidBody* body : bodies_) {
+        dynamics_->removeRigidBody(body->body_.get());
+        body->inWorld_ = false;
+    }
+    for (Collider* collider : standalone_) dynamics_->removeCollisionObject(collider->object_.get());
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    World* world = World::Current();
+    return world ? dynamic_cast<PhysicsWorld*>(world->Physics()) : nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Require() {
+    World* world = World::Current();
+    if (!world) throw std::logic_error("physics needs a World");
+    if (!world->Physics()) world->SetPhysics(std::make_unique<PhysicsWorld>());
+    auto* physics = dynamic_cast<PhysicsWorld*>(world->Physics());
+    if (!physics) throw std::logic_error("the World runs a physics backend that is not a PhysicsWorld");
+    return *physics;
+}
+
+void PhysicsWorld::SetSubsteps(int substeps) { substeps_ = std::clamp(substeps, 1, 16); }
+
+float PhysicsWorld::SubstepDelta() const { return Clock::kFixedDelta / static_cast<float>(substeps_); }
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    gravity_ = gravity;
+    dynamics_->setGravity(ToBt(gravity));
+    for (RigidBody* body : bodies_) body->ApplyMassAndFlags();
+}
+
+void PhysicsWorld::Step(float fixedDelta) {
+    Flush();
+    const float substep = fixedDelta / static_cast<float>(substeps_);
+    for (RigidBody* body : bodies_) body->BeforeStep(substeps_);
+    for (int i = 0; i < substeps_; ++i) {
+        for (RigidBody* body : bodies_) body->BeforeSubstep(i, substeps_);
+        // No interpolation: with maxSubSteps 0 Bullet takes exactly one step of `substep`.
+        dynamics_->stepSimulation(substep, 0);
+        contacts_.Scan(*dispatcher_);
+    }
+    for (RigidBody* body : bodies_) body->AfterStep();
+    ++stepCount_;
+    RaiseEvents();
+}
+
+void PhysicsWorld::RaiseEvents() {
+    for (ContactEvent& event : contacts_.TakeEvents()) {
+        SceneObject* a = event.a.Get();
+        SceneObject* b = event.b.Get();
+        if (!a || !b) continue;
+        try {
+            switch (event.kind) {
+            case ContactEvent::Kind::TriggerEntered:
+                a->RaiseTriggerEntered(*b);
+                b->RaiseTriggerEntered(*a);
+                break;
+            case ContactEvent::Kind::TriggerExited:
+                a->RaiseTriggerExited(*b);
+                b->RaiseTriggerExited(*a);
+                break;
+            case ContactEvent::Kind::CollisionBegan:
+                a->RaiseCollisionBegan(event.forA);
+                b->RaiseCollisionBegan(event.forB);
+                break;
+            }
+        } catch (const std::exception& e) {
+            Log::Exception("In a contact hook of " + a->Name() + " and " + b->Name() + ": " + e.what());
+        }
+    }
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length,
+                                                LayerMask layerMask, bool hitTriggers) {
+    const float dirLength = glm::length(direction);
+    if (!(dirLength > 0.0f) || !(length > 0.0f) || std::isnan(length)) return std::nullopt;
+    Flush();
+    const float reach = std::min(length, kLongestRay);
+    const glm::vec3 unit = direction / dirLength;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * reach);
+    auto found = RayTester::Closest(*dynamics_, from, to, [&](const btCollisionObject& object, int) {
+        const PhysicsOwner* owner = OwnerOf(&object);
+        if (!owner || !owner->object || (owner->trigger && !hitTriggers)) return false;
+        return (LayerBit(owner->object->Layer()) & layerMask) != 0;
+    });
+    if (!found) return std::nullopt;
+
+    const PhysicsOwner* owner = OwnerOf(found->object);
+    RaycastHit hit;
+    hit.point = ToGlm(found->point);
+    hit.normal = ToGlm(found->normal);
+    hit.distance = found->fraction * reach;
+    hit.object = owner->object;
+    hit.body = owner->body;
+    hit.collider = owner->collider;
+    return hit;
+}
+
+SceneObject* PhysicsWorld::EnterNearestTrigger(SceneObject& visitor, std::string_view tag) {
+    Flush();
+    RigidBody* body = visitor.GetComponentInParent<RigidBody>();
+    SceneObject& self = body ? body->Obj() : visitor;
+    const glm::vec3 from = self.Position();
+    Collider* nearest = nullptr;
+    float best = 0.0f;
+    for (Collider* collider : standalone_) {
+        if (!collider->isTrigger || !collider->Obj().CompareTag(tag)) continue;
+        const float d = glm::length(collider->WorldCenter() - from);
+        if (!nearest || d < best) {
+            nearest = collider;
+            best = d;
+        }
+    }
+    if (!nearest) return nullptr;
+    SceneObject& volume = nearest->Obj();
+    volume.RaiseTriggerEntered(self);
+    self.RaiseTriggerEntered(volume);
+    return &volume;
+}
+
+void PhysicsWorld::Flush() {
+    // Building one may queue another (a collider that finds its body), so drain in rounds.
+    while (!pendingBodies_.empty() || !pendingColliders_.empty()) {
+        auto bodies = std::exchange(pendingBodies_, {});
+        for (auto& weak : bodies)
+            if (RigidBody* body = weak.Get()) body->Build();
+        auto colliders = std::exchange(pendingColliders_, {});
+        for (auto& weak : colliders)
+            if (Collider* collider = weak.Get()) collider->Build(*this);
+    }
+}
+
+void PhysicsWorld::AddAction(btActionInterface& action) { dynamics_->addAction(&action); }
+void PhysicsWorld::RemoveAction(btActionInterface& action) { dynamics_->removeAction(&action); }
+
+void PhysicsWorld::Enqueue(Collider& collider) { pendingColliders_.emplace_back(&collider); }
+void PhysicsWorld::Enqueue(RigidBody& body) { pendingBodies_.emplace_back(&body); }
+
+void PhysicsWorld::AddStandalone(Collider& collider, btCollisionObject& object) {
+    const int group = collider.isTrigger ? PhysicsGroup::kTrigger : PhysicsGroup::kStatic;
+    const int mask = collider.isTrigger ? PhysicsGroup::kTriggerMask : PhysicsGroup::kStaticMask;
+    dynamics_->addCollisionObject(&object, group, mask);
+    // Asleep, as Bullet keeps its own static bodies: it then leaves their boxes alone every
+    // step (which, for a track of hundreds of pieces, is most of a step's work).
+    object.setActivationState(ISLAND_SLEEPING);
+    standalone_.push_back(&collider);
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& collider, btCollisionObject& object) {
+    dynamics_->removeCollisionObject(&object);
+    EraseOne(standalone_, &collider);
+    Forget(collider.owner_);
+}
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    dynamics_->addRigidBody(body.body_.get(), body.Group(), body.Mask());
+    bodies_.push_back(&body);
+    body.inWorld_ = true;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    if (!body.inWorld_) return;
+    dynamics_->removeRigidBody(body.body_.get());
+    EraseOne(bodies_, &body);
+    body.inWorld_ = false;
+    Forget(body.owner_);
+}
+
+void PhysicsWorld::ReinsertBody(RigidBody& body) {
+    // New groups or a new shape: Bullet takes them on re-adding. The contact pairs stay, so a
+    // body switched to kinematic inside a trigger does not leave and enter it again.
+    dynamics_->removeRigidBody(body.body_.get());
+    dynamics_->addRigidBody(body.body_.get(), body.Group(), body.Mask());
+}
+
+void PhysicsWorld::Forget(const PhysicsOwner& owner) { contacts_.Forget(owner.id); }
+
+}  // namespace rr

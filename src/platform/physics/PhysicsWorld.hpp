@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.hpp"
+#include "platform/core/PhysicsBackend.hpp"
+#include "platform/physics/ContactTracker.hpp"
+#include "platform/physics/PhysicsOwner.hpp"
+#include "platform/physics/PhysicsLayers.hpp"
+#include "platform/physics/PhysicsWorldRef.hpp"
+#include "platform/physics/RaycastHit.hpp"
+
+class btActionInterface;
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+
+namespace rr {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+// The world's physics over Bullet. The engine calls Step once per fixed step (0.02 s, none
+// while the time scale is 0); each step runs `Substeps()` equal Bullet steps, because a
+// raycast car's stiff suspension needs a finer step than 50 Hz to stay calm. After the
+// step, dynamic bodies write their object's transform, and trigger and collision hooks are
+// raised on both objects.
+//
+// Components reach it through Current(); rigid bodies and colliders make it on first need
+// (Require), so a scene only has to contain them.
+class PhysicsWorld : public PhysicsBackend {
+public:
+    static constexpr int kDefaultSubsteps = 4;
+    static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+    explicit PhysicsWorld(int substeps = kDefaultSubsteps);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current World's physics when it is a PhysicsWorld, else nullptr.
+    static PhysicsWorld* Current();
+    // The current World's physics, made and installed if it has none. Throws
+    // std::logic_error when there is no World or it runs another physics backend.
+    static PhysicsWorld& Require();
+
+    void Step(float fixedDelta) override;
+    int Substeps() const { return substeps_; }
+    void SetSubsteps(int substeps);
+    // The length of one Bullet step within an engine step.
+    float SubstepDelta() const;
+    std::uint64_t StepCount() const { return stepCount_; }
+
+    glm::vec3 Gravity() const { return gravity_; }
+    void SetGravity(glm::vec3 gravity);
+
+    // The nearest collider along the ray within `length` metres whose object's layer is in
+    // the mask. Trigger volumes are skipped unless asked for.
+    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float length = kUnlimited,
+                                      LayerMask layerMask = kAllLayers, bool hitTriggers = false);
+
+    // Raises "trigger entered" between `visitor` (or the rigid body it belongs to) and the
+    // active trigger volume nearest to it whose object carries `tag`, on both objects, as if
+    // the visitor had driven in; nothing moves. Returns the trigger's object, or nullptr.
+    SceneObject* EnterNearestTrigger(SceneObject& visitor, std::string_view tag);
+
+    // Builds what was added or changed since the last step (ray casts do this themselves).
+    void Flush();
+
+    btDiscreteDynamicsWorld& Native() { return *dynamics_; }
+    PhysicsWorldRef Ref() { return PhysicsWorldRef(this, token_); }
+    void AddAction(btActionInterface& action);
+    void RemoveAction(btActionInterface& action);
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    void Enqueue(Collider& collider);
+    void Enqueue(RigidBody& body);
+    void AddStandalone(Collider& collider, btCollisionObject& object);
+    void RemoveStandalone(Collider& collider, btCollisionObject& object);
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void ReinsertBody(RigidBody& body);
+    void Forget(const PhysicsOwner& owner);
+    std::uint64_t NextOwnerId() { return ++lastOwnerId_; }
+    void RaiseEvents();
+
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    ContactTracker contacts_;
+    std::vector<RigidBody*> bodies_;      // in the Bullet world, in insertion order
+    std::vector<Collider*> standalone_;   // static geometry and triggers in the Bullet world
+    std::vector<Weak<Collider>> pendingColliders_;
+    std::vector<Weak<RigidBody>> pendingBodies_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    int substeps_ = kDefaultSubsteps;
+    std::uint64_t stepCount_ = 0;
+    std::uint64_t lastOwnerId_ = 0;
+};
+
+}  // namespace rr

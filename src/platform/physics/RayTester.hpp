@@ -1,0 +1,31 @@
+#pragma once
+
+#include <LinearMath/btVector3.h>
+
+#include <functional>
+#include <optional>
+
+class btCollisionObject;
+class btCollisionWorld;
+
+namespace rr {
+
+// The nearest collision object along a ray, for the world's ray casts and cars' wheel rays.
+// Boxes (and boxes inside compound shapes) are hit exactly: Bullet's own iterative ray test
+// is off by centimetres on a large ground box, or misses it, which makes a car hop.
+// Other shapes go through Bullet. A ray that starts inside a shape does not hit that shape.
+class RayTester {
+public:
+    struct Hit {
+        const btCollisionObject* object = nullptr;
+        float fraction = 1.0f;  // 0 at from, 1 at to
+        btVector3 point{0, 0, 0};
+        btVector3 normal{0, 1, 0};
+    };
+    using Filter = std::function<bool(const btCollisionObject& object, int group)>;
+
+    static std::optional<Hit> Closest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                                      const Filter& accept);
+};
+
+}  // namespace rr

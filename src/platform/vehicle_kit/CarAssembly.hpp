@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Template.hpp"
+#include "platform/vehicle_kit/CarTemplate.hpp"
+
+namespace rr {
+
+class CarController;
+class SceneObject;
+
+// Builds a car from its template onto a scene object:
+//   <root>            RigidBody, the controller
+//     Body            chassis collider (and "Box1", "Box2"... for extra boxes)
+//     Wheels/<name>   a CarWheel per wheel (its model)
+//     AllAudioSources the audio holder: EngineIdle, EngineLow, EngineLowOff, EngineHigh,
+//                     EngineHighOff, Brake, Boost, GearShift, EngineStart, Skid<wheel name>
+// The controller is a CarController unless `make` adds a game's car class instead.
+class CarAssembly {
+public:
+    using ControllerMaker = std::function<CarController&(SceneObject& root, std::shared_ptr<const CarTemplate>)>;
+
+    static CarController& Build(SceneObject& root, std::shared_ptr<const CarTemplate> car,
+                                const ControllerMaker& make = {});
+    // A template for World::Instantiate.
+    static Template MakeTemplate(std::shared_ptr<const CarTemplate> car, ControllerMaker make = {});
+
+    template <class Car>
+    static ControllerMaker Maker() {
+        return [](SceneObject& root, std::shared_ptr<const CarTemplate> car) -> CarController& {
+            return root.AddComponent<Car>(std::move(car));
+        };
+    }
+};
+
+}  // namespace rr
