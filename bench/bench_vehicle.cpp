@@ -1,6 +1,8 @@
 // One fixed step of a world with one car and 200 static track pieces: through the vehicle
 // kit (a whole engine tick: the car's physics step, the Bullet step, transform sync, wheel
 // models and sounds), and the same world built directly in Bullet with the same settings.
+// BM_RawBulletExactRaysWorldStep is the raw world again with the kit's exact box ray test
+// in place of Bullet's vehicle raycaster, to tell the kit's overhead from that saving.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +14,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/ConvexCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/RayTester.hpp"
 #include "platform/vehicle_kit/CarAssembly.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/CarTemplate.hpp"
@@ -59,10 +62,26 @@ void VehicleWorldStep(benchmark::State& state) {
                                          glm::quat(1, 0, 0, 0));
     auto* controller = car.GetComponent<CarController>();
     controller->HoldInputs({0.6f, 0.0f, 0.4f, 0.0f, 0.0f});  // round and round on the tiles
+    controller->maxSpeed = 150.0f;                           // as fast as the raw car goes
     for (int i = 0; i < kWarmUpSteps; ++i) world.Tick(Clock::kFixedDelta);
     for (auto _ : state) world.Tick(Clock::kFixedDelta);
     state.counters["speed_kmh"] = controller->speed;
 }
+
+// Wheel rays through the kit's exact ray test, skipping the chassis.
+struct ExactRaycaster : btVehicleRaycaster {
+    ExactRaycaster(btCollisionWorld& w, const btCollisionObject& c) : world(w), chassis(c) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        auto hit = RayTester::Closest(world, from, to, [this](const btCollisionObject& o, int) { return &o != &chassis; });
+        if (!hit) return nullptr;
+        result.m_hitPointInWorld = hit->point;
+        result.m_hitNormalInWorld = hit->normal;
+        result.m_distFraction = hit->fraction;
+        return &btTypedConstraint::getFixedBody();
+    }
+    btCollisionWorld& world;
+    const btCollisionObject& chassis;
+};
 
 // The same world in Bullet alone.
 struct RawWorld {
@@ -75,7 +94,7 @@ struct RawWorld {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::unique_ptr<btCompoundShape> chassisShape;
     std::unique_ptr<btRigidBody> chassis;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
 
     ~RawWorld() {
@@ -92,7 +111,7 @@ struct RawWorld {
         shapes.push_back(std::move(shape));
     }
 
-    RawWorld() {
+    explicit RawWorld(bool exactRays) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_splitImpulse = true;
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
@@ -105,10 +124,10 @@ struct RawWorld {
             for (glm::vec3 p : ConvexCollider::Wedge(6, 8, 2)) hull->addPoint(btVector3(p.x, p.y, p.z));
             AddStatic(std::move(hull), RampPlace(k));
         }
-        BuildCar(*ExampleCar());
+        BuildCar(*ExampleCar(), exactRays);
     }
 
-    void BuildCar(const CarTemplate& t) {
+    void BuildCar(const CarTemplate& t, bool exactRays) {
         auto box = std::make_unique<btBoxShape>(btVector3(t.body.size.x, t.body.size.y, t.body.size.z) * 0.5f);
         chassisShape = std::make_unique<btCompoundShape>();
         const glm::vec3 c = t.body.center - t.centerOfMass;
@@ -129,7 +148,10 @@ struct RawWorld {
         tuning.m_maxSuspensionTravelCm = t.suspension.maxTravel * 100.0f;
         tuning.m_maxSuspensionForce = t.suspension.maxForce;
         tuning.m_frictionSlip = t.grip.frictionSlip;
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        if (exactRays)
+            raycaster = std::make_unique<ExactRaycaster>(world, *chassis);
+        else
+            raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
         vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
         vehicle->setCoordinateSystem(0, 1, 2);
         const float sag = 9.81f / (t.wheels.size() * t.suspension.stiffness);
@@ -156,15 +178,19 @@ struct RawWorld {
     }
 };
 
-void RawBulletWorldStep(benchmark::State& state) {
-    RawWorld raw;
+void RawStep(benchmark::State& state, bool exactRays) {
+    RawWorld raw(exactRays);
     for (int i = 0; i < kWarmUpSteps; ++i) raw.Step();
     for (auto _ : state) raw.Step();
     state.counters["speed_kmh"] = raw.chassis->getLinearVelocity().length() * 3.6f;
 }
 
+void RawBulletWorldStep(benchmark::State& state) { RawStep(state, false); }
+void RawBulletExactRaysWorldStep(benchmark::State& state) { RawStep(state, true); }
+
 }  // namespace
 
 BENCHMARK(VehicleWorldStep)->Name("BM_VehicleWorldStep")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawBulletWorldStep)->Name("BM_RawBulletWorldStep")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawBulletExactRaysWorldStep)->Name("BM_RawBulletExactRaysWorldStep")->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/sdk/Analytics.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Input.hpp"
@@ -39,6 +40,7 @@ void GameSession::Boot() {
     // Each run starts with fresh simulated ad, consent and app-platform services.
     if (!AdServices::InstallSimulated()) Log::Error("The ad network settings could not be used; using its defaults");
     world_ = std::make_unique<World>(options_.makeBuild ? options_.makeBuild() : BuildTable{});
+    world_->SetPhysics(std::make_unique<PhysicsWorld>());
     seconds_ = 0.0;
     if (options_.adTestScreen)
         AdTestScreen::Build(world_->CreateScene("AdTestScreen"));
@@ -51,6 +53,7 @@ void GameSession::Boot() {
 void GameSession::Frame(const std::function<void()>& beforeTick) {
     if (!world_) Boot();
     Input::BeginFrame();
+    if (everyFrame_) everyFrame_();
     if (beforeTick) beforeTick();
     world_->Tick(kFrameSeconds);
     seconds_ += kFrameSeconds;

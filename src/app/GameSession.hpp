@@ -41,6 +41,8 @@ public:
     // the world ticks.
     void Frame(const std::function<void()>& beforeTick = {});
     void Frames(long count);
+    // Runs at the start of every frame, before that frame's own input (held driving inputs).
+    void SetEveryFrame(std::function<void()> hook) { everyFrame_ = std::move(hook); }
     // Real seconds since boot.
     double Seconds() const { return seconds_; }
     const std::string& PrefsPath() const { return prefsPath_; }
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<World> world_;
     std::string prefsPath_;
     double seconds_ = 0.0;
+    std::function<void()> everyFrame_;
 };
 
 }  // namespace rr

@@ -7,6 +7,9 @@
 
 #include "ads/AdsScenario.hpp"
 #include "app/ScenarioWidgets.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/vehicle_kit/CarController.hpp"
+#include "platform/vehicle_kit/VehicleSceneManager.hpp"
 #include "app/StateReport.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
@@ -22,6 +25,11 @@ std::string ArgCount(const std::vector<ScriptWord>& args, size_t count, const ch
 
 ScenarioRunner::ScenarioRunner(GameSession& session, std::ostream& out, std::ostream& err)
     : session_(session), out_(out), err_(err) {
+    // The player's car may be replaced (a new level); held inputs follow the current one.
+    session_.SetEveryFrame([this] {
+        if (!held_) return;
+        if (CarController* car = VehicleSceneManager::ActivePlayerVehicle()) car->HoldInputs(*held_);
+    });
     commands_ = {
         {"wait", &ScenarioRunner::Wait},     {"frames", &ScenarioRunner::Frames},
         {"click", &ScenarioRunner::Click},   {"slider", &ScenarioRunner::Slider},
@@ -112,9 +120,22 @@ std::string ScenarioRunner::Toggle(const Args& args) {
 
 std::string ScenarioRunner::Drive(const Args& args) {
     if (args.size() < 3 || args.size() > 4) return "usage: drive THROTTLE BRAKE STEER [BOOST]";
-    for (const auto& a : args)
-        if (!ScriptLine::ParseNumber(a.text)) return "drive takes numbers, got \"" + a.text + "\"";
-    return "there is no player car to drive";
+    std::vector<float> values;
+    for (const auto& a : args) {
+        auto value = ScriptLine::ParseNumber(a.text);
+        if (!value) return "drive takes numbers, got \"" + a.text + "\"";
+        values.push_back(static_cast<float>(*value));
+    }
+    CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+    if (!car) return "there is no player car to drive";
+    DriveInputs inputs;
+    inputs.throttle = values[0];
+    inputs.brake = values[1];
+    inputs.steer = values[2];
+    inputs.boost = values.size() > 3 ? values[3] : 0.0f;
+    held_ = inputs.Clamped();
+    car->HoldInputs(*held_);
+    return {};
 }
 
 std::string ScenarioRunner::Call(const Args& args) {
@@ -130,7 +151,12 @@ std::string ScenarioRunner::Call(const Args& args) {
 
 std::string ScenarioRunner::Enter(const Args& args) {
     if (auto e = ArgCount(args, 1, "enter TAG"); !e.empty()) return e;
-    return "there is no player car to enter a \"" + args[0].text + "\" volume";
+    CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+    if (!car) return "there is no player car to enter a \"" + args[0].text + "\" volume";
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    if (!physics || !physics->EnterNearestTrigger(car->Obj(), args[0].text))
+        return "no trigger volume tagged \"" + args[0].text + "\"";
+    return {};
 }
 
 std::string ScenarioRunner::Ads(const Args& args) {

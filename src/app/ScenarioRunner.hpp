@@ -3,11 +3,13 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.hpp"
 #include "app/StateReport.hpp"
+#include "platform/vehicle_kit/DriveInputs.hpp"
 #include "app/ScriptLine.hpp"
 
 namespace rr {
@@ -51,6 +53,7 @@ private:
     std::ostream& err_;
     std::map<std::string, Handler> commands_;
     StateReport::SinceLast since_;
+    std::optional<DriveInputs> held_;  // from the last `drive`, on whichever car is the player's
 };
 
 }  // namespace rr

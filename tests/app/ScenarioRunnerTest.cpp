@@ -8,6 +8,10 @@
 #include "app/GameSession.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/vehicle_kit/CarController.hpp"
+#include "platform/vehicle_kit/CarTemplate.hpp"
+#include "platform/vehicle_kit/VehicleSceneManager.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
@@ -50,6 +54,36 @@ SceneObject& Widget(SceneObject& parent, const std::string& name) {
     return o;
 }
 
+// Counts the player's car driving into its trigger volume.
+struct FinishLine : Component {
+    static inline int entries = 0;
+
+protected:
+    void OnTriggerEntered(SceneObject& other) override {
+        if (other.CompareTag("Player")) ++entries;
+    }
+};
+
+// A flat road with the player's car on it and a finish volume far ahead.
+void BuildTrack(Scene& scene) {
+    SceneObject& ground = scene.CreateObject("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>(glm::vec3(400, 1, 400));
+    SceneObject& finish = scene.CreateObject("FinishVolume");
+    finish.SetTag("Finish");
+    finish.SetPosition({0, 1, -150});
+    finish.AddComponent<BoxCollider>(glm::vec3(20, 4, 2)).isTrigger = true;
+    finish.AddComponent<FinishLine>();
+    SceneObject& spawner = scene.CreateObject("Spawner");
+    struct Spawn : Component {
+        void OnStart() override {
+            auto car = CarTemplate::Load(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
+            VehicleSceneManager::SpawnPlayerVehicle(car, {0, 0.05f, 0}, glm::quat(1, 0, 0, 0));
+        }
+    };
+    spawner.AddComponent<Spawn>();
+}
+
 BuildTable MenuBuild() {
     SceneBuild menu{"Menu", [](Scene& scene) {
                         SceneObject& canvas = scene.CreateObject("Canvas");
@@ -65,7 +99,7 @@ BuildTable MenuBuild() {
                         Widget(canvas, "timerFill").AddComponent<Image>().SetFillAmount(0.25f);
                     },
                     2};
-    return {menu};
+    return {menu, SceneBuild{"Track", BuildTrack, 2}};
 }
 
 class ScenarioRunnerTest : public ::testing::Test {
@@ -182,8 +216,28 @@ TEST_F(ScenarioRunnerTest, AdsCommandsSteerTheSimulatedNetwork) {
     EXPECT_NE(err.str().find("ads takes fill, nofill, earn or close"), std::string::npos) << err.str();
 }
 
+TEST_F(ScenarioRunnerTest, DriveHoldsInputsOnThePlayersCarAndEnterReachesATrigger) {
+    FinishLine::entries = 0;
+    ASSERT_EQ(Run("wait 0.1\ncall PressCounter.Press\n"), 0) << err.str();
+    session.GetWorld()->LoadSceneAsync(1, LoadMode::Single);
+    ASSERT_EQ(Run("wait 0.5\ndrive 1 0 0\nwait 3\n"), 0) << err.str();
+    CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+    ASSERT_NE(car, nullptr);
+    EXPECT_GT(car->speed, 20.0f) << "three seconds of full throttle";
+    const float cruising = car->speed;
+    ASSERT_EQ(Run("drive 0 1 0\nwait 1\n"), 0) << err.str();
+    EXPECT_LT(car->speed, cruising - 15.0f) << "the brake is held from the second drive on";
+    EXPECT_EQ(FinishLine::entries, 0);
+    ASSERT_EQ(Run("enter Finish\n"), 0) << err.str();
+    EXPECT_EQ(FinishLine::entries, 1);
+    EXPECT_EQ(Run("enter Hurdle\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("no trigger volume tagged \"Hurdle\""), std::string::npos) << err.str();
+}
+
 TEST_F(ScenarioRunnerTest, CommandsWithoutASubjectYetSaySo) {
     EXPECT_EQ(Run("drive 1 0 0\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("no player car"), std::string::npos);
+    EXPECT_EQ(Run("enter Finish\n"), ScenarioRunner::kLineFailed);
     EXPECT_NE(err.str().find("no player car"), std::string::npos);
     EXPECT_EQ(Run("drive 1 0 fast\n"), ScenarioRunner::kLineFailed);
     EXPECT_NE(err.str().find("drive takes numbers"), std::string::npos);

@@ -31,10 +31,12 @@ class RigidBody;
 class SceneObject;
 
 // The world's physics over Bullet. The engine calls Step once per fixed step (0.02 s, none
-// while the time scale is 0); each step runs `Substeps()` equal Bullet steps, because a
-// raycast car's stiff suspension needs a finer step than 50 Hz to stay calm. After the
-// step, dynamic bodies write their object's transform, and trigger and collision hooks are
-// raised on both objects.
+// while the time scale is 0); each step runs `Substeps()` equal Bullet steps. Four (200 Hz)
+// by default: coarser steps let a car landing a long jump yaw on touchdown and end metres
+// off its line (150 km/h off a 20 degree ramp: 8 m at 50 Hz, 5 m at 100 Hz, 0.1 m at
+// 200 Hz), and the level checker's autopilot relies on straight landings. After the step,
+// dynamic bodies write their object's transform, and trigger and collision hooks are raised
+// on both objects.
 //
 // Components reach it through Current(); rigid bodies and colliders make it on first need
 // (Require), so a scene only has to contain them.

@@ -9,6 +9,7 @@
 #include "platform/physics/RigidBody.hpp"
 #include "platform/sound/AudioClip.hpp"
 #include "platform/sound/AudioSource.hpp"
+#include "platform/vehicle_kit/BrakeLight.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/CarWheel.hpp"
 
@@ -52,7 +53,7 @@ void AddBox(SceneObject& parent, const std::string& name, const CarTemplate::Box
 }  // namespace
 
 CarController& CarAssembly::Build(SceneObject& root, std::shared_ptr<const CarTemplate> car, const ControllerMaker& make) {
-    if (!car) car = std::make_shared<const CarTemplate>();
+    if (!car || !car->Drivable()) car = std::make_shared<const CarTemplate>(CarTemplate::Stock());
     const CarTemplate& t = *car;
     AddBox(root, "Body", t.body);
     for (size_t i = 0; i < t.extraBoxes.size(); ++i) AddBox(root, "Box" + std::to_string(i + 1), t.extraBoxes[i]);
@@ -63,6 +64,13 @@ CarController& CarAssembly::Build(SceneObject& root, std::shared_ptr<const CarTe
         SceneObject& w = wheels.CreateChild(t.wheels[i].name);
         w.SetLocalPosition(t.wheels[i].position);
         wheelParts.push_back(&w.AddComponent<CarWheel>(static_cast<int>(i)));
+    }
+
+    SceneObject& lights = root.CreateChild("BrakeLights");
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& light = lights.CreateChild(side < 0 ? "Left" : "Right");
+        light.SetLocalPosition(t.body.center + glm::vec3(side * (t.body.size.x * 0.5f - 0.2f), 0.0f, t.body.size.z * 0.5f));
+        light.AddComponent<BrakeLight>();
     }
 
     SceneObject& holder = root.CreateChild("AllAudioSources");

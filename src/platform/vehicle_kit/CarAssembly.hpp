@@ -16,9 +16,11 @@ class SceneObject;
 //   <root>            RigidBody, the controller
 //     Body            chassis collider (and "Box1", "Box2"... for extra boxes)
 //     Wheels/<name>   a CarWheel per wheel (its model)
+//     BrakeLights     Left and Right, a BrakeLight each, at the back of the body
 //     AllAudioSources the audio holder: EngineIdle, EngineLow, EngineLowOff, EngineHigh,
 //                     EngineHighOff, Brake, Boost, GearShift, EngineStart, Skid<wheel name>
-// The controller is a CarController unless `make` adds a game's car class instead.
+// The controller is a CarController unless `make` adds a game's car class instead. A
+// template that cannot drive (made in code without wheels) is replaced by the stock car.
 class CarAssembly {
 public:
     using ControllerMaker = std::function<CarController&(SceneObject& root, std::shared_ptr<const CarTemplate>)>;

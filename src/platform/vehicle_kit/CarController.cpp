@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Clock.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -61,7 +62,13 @@ void SetLoop(AudioSource* source, float volume, float pitch) {
 }  // namespace
 
 CarController::CarController(std::shared_ptr<const CarTemplate> car) : template_(std::move(car)) {
-    if (!template_) template_ = std::make_shared<const CarTemplate>();
+    // A template made in code skips the checks a JSON template passes; one that cannot
+    // drive is replaced by the stock layout rather than crash the step.
+    if (!template_ || !template_->Drivable()) {
+        Log::Error("car template \"" + (template_ ? template_->name : std::string("(none)")) +
+                   "\" cannot drive (it needs 3 wheels, a driven one, gears and a torque curve); using the stock car");
+        template_ = std::make_shared<const CarTemplate>(CarTemplate::Stock());
+    }
     useNos = template_->nitrous.enabled;
     nosMaxSpeed = template_->nitrous.maxSpeed;
     nosForceRatio = template_->nitrous.forceRatio;
@@ -206,6 +213,11 @@ float CarController::SteerLimit() const {
 }
 
 void CarController::WheelPose(int index, glm::vec3& position, glm::quat& rotation) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) {
+        position = Obj().TransformPoint(template_->wheels.at(static_cast<size_t>(index)).position);
+        rotation = Obj().Rotation();
+        return;
+    }
     vehicle_->updateWheelTransform(index, false);
     position = ToGlm(vehicle_->getWheelTransformWS(index).getOrigin());
     const btWheelInfo& info = vehicle_->getWheelInfo(index);

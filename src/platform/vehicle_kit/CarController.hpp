@@ -104,6 +104,8 @@ public:
     bool AllWheelsGrounded() const { return GroundedWheelCount() == WheelCount(); }
     // Signed speed along the car's forward axis, m/s.
     float ForwardSpeed() const { return forwardSpeed_; }
+    // The brake pedal the engine step applied last (in reverse, the throttle pedal), 0..1.
+    float AppliedBrake() const { return lastBrake_; }
     // The steering lock at the current speed, degrees.
     float SteerLimit() const;
     // Where a wheel model goes this frame (suspension, steering and spin).

@@ -158,6 +158,20 @@ std::shared_ptr<const CarTemplate> CarTemplate::Load(const std::string& relative
     return std::make_shared<const CarTemplate>(Assets::LoadFile<CarTemplate>(relativePath));
 }
 
+bool CarTemplate::Drivable() const {
+    return wheels.size() >= 3 && DrivenWheelCount() > 0 && !gearbox.ratios.empty() && !engine.torqueCurve.empty();
+}
+
+CarTemplate CarTemplate::Stock() {
+    CarTemplate t;
+    t.name = "Stock Car";
+    t.wheels = {{"FrontLeft", {-0.8f, 0.34f, -1.35f}, 0.34f, 0.24f, true, false, false},
+                {"FrontRight", {0.8f, 0.34f, -1.35f}, 0.34f, 0.24f, true, false, false},
+                {"RearLeft", {-0.8f, 0.34f, 1.3f}, 0.34f, 0.24f, false, true, true},
+                {"RearRight", {0.8f, 0.34f, 1.3f}, 0.34f, 0.24f, false, true, true}};
+    return t;
+}
+
 int CarTemplate::DrivenWheelCount() const {
     return static_cast<int>(std::count_if(wheels.begin(), wheels.end(), [](const Wheel& w) { return w.drive; }));
 }

@@ -117,6 +117,10 @@ struct CarTemplate {
     static std::shared_ptr<const CarTemplate> Load(const std::string& relativePath);
 
     int DrivenWheelCount() const;
+    // At least 3 wheels with one driven, a gear and a torque curve.
+    bool Drivable() const;
+    // A four-wheeled rear-drive car with every default.
+    static CarTemplate Stock();
 };
 
 }  // namespace rr

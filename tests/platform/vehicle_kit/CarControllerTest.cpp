@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "CarFixture.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/sound/AudioSource.hpp"
+#include "platform/vehicle_kit/BrakeLight.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/vehicle_kit/MobileInput.hpp"
 
@@ -248,6 +250,35 @@ TEST_F(CarControllerTest, HandbrakeTurnSlidesAndSkids) {
     const auto* skid = car.Obj().Find("AllAudioSources/SkidRearLeft")->GetComponent<AudioSource>();
     EXPECT_GT(car.Wheel(2).slip, 0.3f);
     EXPECT_GT(skid->Volume(), 0.3f);
+}
+
+TEST_F(CarControllerTest, BrakeLightsShineWithTheBrakeOrWhenToldTo) {
+    auto* light = car.Obj().Find("BrakeLights/Left")->GetComponent<BrakeLight>();
+    DriveUpTo(40.0f);
+    Steps(1);
+    EXPECT_EQ(light->intensity, 0.0f);
+    car.HoldInputs({0, 0.5f, 0, 0, 0});
+    Steps(1);
+    EXPECT_FLOAT_EQ(light->intensity, 0.5f * light->maxLightIntensity);
+    car.HoldInputs({1, 0, 0, 0, 0});
+    light->ShowLights = true;
+    Steps(1);
+    EXPECT_FLOAT_EQ(light->intensity, light->maxLightIntensity);
+}
+
+TEST_F(CarControllerTest, ATemplateThatCannotDriveGivesALineAndTheStockCar) {
+    Log::Clear();
+    CarTemplate wheelless;
+    wheelless.name = "Sled";
+    SceneObject& o = world.Instantiate(CarAssembly::MakeTemplate(std::make_shared<const CarTemplate>(wheelless)));
+    auto* sled = o.GetComponent<CarController>();
+    ASSERT_NE(sled, nullptr);
+    EXPECT_EQ(sled->WheelCount(), 4);
+    Log::Clear();
+    CarController& bare = scene.CreateObject("Bare").AddComponent<CarController>(std::make_shared<const CarTemplate>(wheelless));
+    EXPECT_TRUE(Log::Contains("car template \"Sled\" cannot drive"));
+    EXPECT_EQ(bare.WheelCount(), 4);
+    Steps(2);
 }
 
 struct DeviceCase {
