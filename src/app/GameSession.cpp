@@ -50,13 +50,13 @@ void GameSession::Boot() {
         Log::Info("The build has no scenes yet: the world starts empty");
 }
 
-void GameSession::Frame(const std::function<void()>& beforeTick) {
+void GameSession::Frame(const std::function<void()>& beforeTick, double realDelta) {
     if (!world_) Boot();
     Input::BeginFrame();
     if (everyFrame_) everyFrame_();
     if (beforeTick) beforeTick();
-    world_->Tick(kFrameSeconds);
-    seconds_ += kFrameSeconds;
+    world_->Tick(realDelta);
+    seconds_ += realDelta;
 }
 
 void GameSession::Frames(long count) {

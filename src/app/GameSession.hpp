@@ -39,7 +39,8 @@ public:
 
     // One frame: input ages, `beforeTick` feeds this frame's input (a scripted click), then
     // the world ticks.
-    void Frame(const std::function<void()>& beforeTick = {});
+    // The desktop face passes the wall-clock time of its frame; scripts use fixed frames.
+    void Frame(const std::function<void()>& beforeTick = {}, double realDelta = kFrameSeconds);
     void Frames(long count);
     // Runs at the start of every frame, before that frame's own input (held driving inputs).
     void SetEveryFrame(std::function<void()> hook) { everyFrame_ = std::move(hook); }

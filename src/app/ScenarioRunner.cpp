@@ -73,10 +73,21 @@ std::string ScenarioRunner::RunLine(const std::string& line, bool& quit) {
         return Expect(line);
     }
     auto it = commands_.find(command);
-    if (it == commands_.end()) return "unknown command \"" + command + "\"";
+    if (it == commands_.end()) {
+        auto extra = extras_.find(command);
+        if (extra == extras_.end()) return "unknown command \"" + command + "\"";
+        EnsureBooted();
+        return extra->second(words);
+    }
     // Preferences may be set before the game starts; anything else starts it.
     if (command != "pref") EnsureBooted();
     return (this->*(it->second))(words);
+}
+
+bool ScenarioRunner::AddCommand(const std::string& name, Extra command) {
+    if (commands_.count(name) || name == "quit" || name == "expect") return false;
+    extras_[name] = std::move(command);
+    return true;
 }
 
 void ScenarioRunner::EnsureBooted() {

@@ -29,6 +29,11 @@ public:
 
     GameSession& Session() { return session_; }
 
+    // Adds a command for this run (the desktop face adds `shot NAME`). It returns "" or
+    // what went wrong; the built-in commands cannot be replaced.
+    using Extra = std::function<std::string(const std::vector<ScriptWord>& args)>;
+    bool AddCommand(const std::string& name, Extra command);
+
 private:
     using Args = std::vector<ScriptWord>;
     using Handler = std::string (ScenarioRunner::*)(const Args&);
@@ -52,6 +57,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::map<std::string, Handler> commands_;
+    std::map<std::string, Extra> extras_;
     StateReport::SinceLast since_;
     std::optional<DriveInputs> held_;  // from the last `drive`, on whichever car is the player's
 };

@@ -234,6 +234,20 @@ TEST_F(ScenarioRunnerTest, DriveHoldsInputsOnThePlayersCarAndEnterReachesATrigge
     EXPECT_NE(err.str().find("no trigger volume tagged \"Hurdle\""), std::string::npos) << err.str();
 }
 
+TEST_F(ScenarioRunnerTest, AFaceCanAddItsOwnCommands) {
+    std::vector<std::string> shots;
+    EXPECT_TRUE(runner.AddCommand("shot", [&](const std::vector<ScriptWord>& args) -> std::string {
+        if (args.size() != 1) return "usage: shot NAME";
+        shots.push_back(args[0].text);
+        return {};
+    }));
+    EXPECT_FALSE(runner.AddCommand("wait", [](const std::vector<ScriptWord>&) { return std::string(); }));
+    ASSERT_EQ(Run("wait 0.1\nshot menu\n"), 0) << err.str();
+    EXPECT_EQ(shots, std::vector<std::string>{"menu"});
+    EXPECT_EQ(Run("shot\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("line 1: usage: shot NAME"), std::string::npos) << err.str();
+}
+
 TEST_F(ScenarioRunnerTest, CommandsWithoutASubjectYetSaySo) {
     EXPECT_EQ(Run("drive 1 0 0\n"), ScenarioRunner::kLineFailed);
     EXPECT_NE(err.str().find("no player car"), std::string::npos);
