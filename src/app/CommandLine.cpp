@@ -7,6 +7,7 @@ namespace rr {
 const char* CommandLine::Usage() {
     return "usage: ramprush [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
            "       ramprush sim [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
+           "       ramprush lint-levels [--assets DIR] [--level N]\n"
            "       ramprush --help | --version\n";
 }
 
@@ -15,6 +16,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     size_t i = 0;
     if (!args.empty() && args[0] == "sim") {
         cl.mode = Mode::Sim;
+        ++i;
+    } else if (!args.empty() && args[0] == "lint-levels") {
+        cl.mode = Mode::LintLevels;
         ++i;
     }
     auto value = [&](const std::string& flag) -> std::optional<std::string> {
@@ -51,6 +55,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.demoSeconds = *seconds;
+        } else if (a == "--level" && cl.mode == Mode::LintLevels) {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            auto number = ScriptLine::ParseNumber(*v);
+            if (!number || *number < 1 || *number != static_cast<int>(*number)) {
+                error = "--level needs a level number from 1, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.level = static_cast<int>(*number);
         } else if (cl.mode == Mode::Sim && !cl.script && (a == "-" || a.rfind("-", 0) != 0)) {
             cl.script = a;
         } else if (a.rfind("-", 0) == 0) {

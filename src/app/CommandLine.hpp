@@ -8,7 +8,7 @@ namespace rr {
 
 // What the player or a script asked for on the command line.
 struct CommandLine {
-    enum class Mode { Play, Sim, Help, Version };
+    enum class Mode { Play, Sim, LintLevels, Help, Version };
     Mode mode = Mode::Play;
     std::optional<std::string> prefs;
     std::optional<std::string> assets;
@@ -16,6 +16,7 @@ struct CommandLine {
     bool headless = false;              // play: run the headless demo even with a display
     bool adTestScreen = false;          // start on the ad test screen
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs
+    std::optional<int> level;           // lint-levels: check only this level (from 1)
 
     // Parses argv[1..]; on a usage error returns nullopt and fills `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -5,6 +5,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GameSession.hpp"
 #include "app/HeadlessDemo.hpp"
+#include "app/LevelChecker.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "platform/core/Log.hpp"
 #include "scenes/GameBuild.hpp"
@@ -51,6 +52,16 @@ int main(int argc, char** argv) {
     if (cl->mode == CommandLine::Mode::Version) {
         std::cout << "ramprush " << RAMPRUSH_VERSION << "\n";
         return 0;
+    }
+
+    if (cl->mode == CommandLine::Mode::LintLevels) {
+        Log::SetEcho(false);
+        LevelChecker checker({argv[0], cl->assets});
+        if (!checker.Prepare(error)) {
+            std::cerr << "ramprush: " << error << "\n";
+            return 2;
+        }
+        return checker.Run(cl->level, std::cout, std::cerr);
     }
 
     const bool sim = cl->mode == CommandLine::Mode::Sim;

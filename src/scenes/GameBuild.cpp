@@ -1,5 +1,10 @@
 #include "scenes/GameBuild.hpp"
 
+#include <memory>
+
+#include "scenes/GameplayScene.hpp"
+#include "scenes/LevelFile.hpp"
+#include "scenes/LevelScene.hpp"
 #include "scenes/LoadingScene.hpp"
 #include "scenes/MainMenuScene.hpp"
 #include "scenes/MessageDialogScene.hpp"
@@ -11,15 +16,18 @@ namespace rr {
 // n + 5), so the level count is the scene count minus 5. The level scenes are appended here,
 // one per level file, in level order.
 BuildTable GameBuild() {
-    return {
+    BuildTable table = {
         {"Loading", LoadingScene::Build},
         {"Persistent", PersistentScene::Build},
         {"MainMenu", MainMenuScene::Build},
-        // The gameplay scene's content comes with the level run; it stands here so that the
-        // dialog keeps build index 4.
-        {"Gameplay", nullptr},
+        {"Gameplay", GameplayScene::Build},
         {"MessageDialog", MessageDialogScene::Build},
     };
+    // Every file is read before the game starts: one that cannot be used throws AssetError
+    // here, so the game never runs with a half-read level.
+    for (LevelFile& level : LevelFile::LoadAll())
+        table.push_back(LevelScene::MakeBuild(std::make_shared<const LevelFile>(std::move(level))));
+    return table;
 }
 
 }  // namespace rr

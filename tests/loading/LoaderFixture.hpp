@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "loading/LoadingManager.hpp"
+#include "profile/S_AllLevels.hpp"
 #include "support/GameFixture.hpp"
 
 namespace rr::test {
@@ -39,6 +40,7 @@ protected:
 
     BuildTable MakeBuild() override {
         BuildTable build = GameBuild();
+        build.resize(S_AllLevels::kFirstLevelBuildIndex);  // the game's own levels give way to two probes
         const auto probe = [](Scene& scene) { scene.CreateObject("Probe").AddComponent<SceneProbe>(); };
         build[LoadingManager::kGameplayScene].build = probe;
         for (int level = 0; level < kLevelCount; ++level)

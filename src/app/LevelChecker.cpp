@@ -1,0 +1,265 @@
+#include "app/LevelChecker.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+#include "ads/AdsManager.hpp"
+#include "app/GameSession.hpp"
+#include "level_run/Gameplay.hpp"
+#include "level_run/Level.hpp"
+#include "loading/LoadingDetails.hpp"
+#include "loading/LoadingManager.hpp"
+#include "platform/assets/AssetError.hpp"
+#include "platform/core/Operations.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/render/RenderSettings.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/vehicle_kit/Autopilot.hpp"
+#include "platform/vehicle_kit/VehicleSettings.hpp"
+#include "profile/S_AllCars.hpp"
+#include "profile/S_AllLevels.hpp"
+#include "profile/S_MyResources.hpp"
+#include "scenes/GameBuild.hpp"
+#include "vehicle/StuntCar.hpp"
+
+namespace rr {
+namespace {
+
+constexpr int kMenuScene = 2;
+constexpr int kLoadingScene = 0;
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
+std::string Place(glm::vec3 p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", p.x, p.y, p.z);
+    return text;
+}
+
+// Rides on the car: times its flights by physics steps and notes the volumes it drives into.
+class RunObserver : public Component {
+public:
+    struct Entry {
+        std::string tag;
+        double time;
+        glm::vec3 position;
+    };
+
+    explicit RunObserver(const CarController& car) : car_(car) {}
+
+    std::vector<Entry> entries;
+    int steps = 0;
+    int longestAirSteps = 0;
+    int jumps = 0;
+
+protected:
+    void OnPhysicsStep() override {
+        ++steps;
+        if (!car_.AnyWheelGrounded()) {
+            ++air_;
+            return;
+        }
+        if (air_ * Clock::kFixedDelta >= LevelChecker::kJumpSeconds) ++jumps;
+        longestAirSteps = std::max(longestAirSteps, air_);
+        air_ = 0;
+    }
+    void OnTriggerEntered(SceneObject& other) override {
+        if (other.Tag() == "Untagged") return;
+        entries.push_back({other.Tag(), steps * Clock::kFixedDelta, Obj().Position()});
+    }
+
+private:
+    const CarController& car_;
+    int air_ = 0;
+};
+
+bool AtMenu(World& world) {
+    return world.SceneByBuildIndex(kMenuScene) && !world.SceneByBuildIndex(kLoadingScene);
+}
+
+// Why the run stopped, when it stopped for a reason other than the finish.
+std::string WreckReason(const RunObserver& observer, const StuntCar& car) {
+    for (auto it = observer.entries.rbegin(); it != observer.entries.rend(); ++it) {
+        if (it->tag == "Respawner") return "fell off the track at " + Seconds(it->time) + " s near " + Place(it->position);
+        if (it->tag == "Hurdle") return "hit a hurdle at " + Seconds(it->time) + " s near " + Place(it->position);
+    }
+    return "the car was wrecked at " + Seconds(observer.steps * Clock::kFixedDelta) + " s near " +
+           Place(car.Obj().Position());
+}
+
+}  // namespace
+
+bool LevelChecker::Result::Passed() const {
+    return finished && seconds <= static_cast<double>(levelTime) * (1.0 - kLeastShareLeft);
+}
+
+std::string LevelChecker::Result::Line() const {
+    const std::string head = "level " + std::to_string(level) + ": ";
+    if (!finished) return head + "NOT finished: " + why;
+    return head + "finished in " + Seconds(seconds) + " s of " + std::to_string(levelTime) + " s";
+}
+
+LevelChecker::LevelChecker(Options options) : options_(std::move(options)) {}
+
+void LevelChecker::ResetGameStatics() {
+    Input::Reset();
+    Operations::Clear();
+    S_AllLevels::ResetInstance();
+    S_AllCars::ResetInstance();
+    S_MyResources::ResetInstance();
+    VehicleSettings::Reset();
+    RenderSettings::Reset();
+    LoadingDetails::firstTime = true;
+    AdsManager::isInitialized = false;
+}
+
+bool LevelChecker::BootToMenu(GameSession& session, double frameSeconds) {
+    session.Boot();
+    for (int i = 0; i < kBootFrameLimit; ++i) {
+        if (AtMenu(*session.GetWorld())) return true;
+        session.Frame({}, frameSeconds);
+    }
+    return AtMenu(*session.GetWorld());
+}
+
+bool LevelChecker::Prepare(std::string& error) {
+    GameSession probe({options_.argv0, std::string(":memory:"), options_.assetsDir, {}, true, false});
+    if (!probe.Prepare(error)) return false;
+    try {
+        build_ = GameBuild();
+    } catch (const AssetError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+int LevelChecker::LevelCount() const {
+    return std::max(0, static_cast<int>(build_.size()) - S_AllLevels::kFirstLevelBuildIndex);
+}
+
+LevelChecker::Result LevelChecker::Check(int level) {
+    ResetGameStatics();
+    const BuildTable build = build_;
+    GameSession session({options_.argv0, std::string(":memory:"), options_.assetsDir, [build] { return build; }, true,
+                         false});
+    std::string error;
+    if (!session.Prepare(error)) {
+        Result failed;
+        failed.level = level;
+        failed.why = error;
+        return failed;
+    }
+    if (!BootToMenu(session, options_.frameSeconds)) {
+        Result failed;
+        failed.level = level;
+        failed.why = "the game did not reach its menu";
+        return failed;
+    }
+    return Drive(session, level, options_.frameSeconds);
+}
+
+LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double frameSeconds,
+                                         const std::function<void()>& onFrame) {
+    Result result;
+    result.level = level;
+    auto frame = [&] {
+        session.Frame({}, frameSeconds);
+        if (onFrame) onFrame();
+    };
+    if (!LoadingManager::Instance) {
+        result.why = "there is no scene loader to bring the level in";
+        return result;
+    }
+    S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level - 1);
+    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+
+    // The countdown: wait until the run controller lets the car go.
+    StuntCar* car = nullptr;
+    for (int i = 0; i < kStartFrameLimit && !car; ++i) {
+        frame();
+        Gameplay* gameplay = Gameplay::Instance;
+        if (gameplay && gameplay->MissionFailedShown()) break;
+        StuntCar* candidate = gameplay ? gameplay->playerCar.Get() : nullptr;
+        if (candidate && gameplay->LevelAccepted() && Level::Instance && !candidate->Body().IsKinematic())
+            car = candidate;
+    }
+    if (!car) {
+        result.why = Gameplay::Instance && Gameplay::Instance->LevelAccepted()
+                         ? "the countdown never released the car"
+                         : "the level did not start (is it in the build?)";
+        return result;
+    }
+    Level& levelData = *Level::Instance;
+    result.levelTime = levelData.LevelTime;
+    if (levelData.route.empty()) {
+        result.why = "the level has no route for the autopilot";
+        return result;
+    }
+    auto& observer = car->Obj().AddComponent<RunObserver>(*car);
+    Weak<RunObserver> watch(&observer);
+    auto pilot = std::make_shared<Autopilot>(levelData.route);
+    car->SetAutopilot(pilot);
+
+    const double limit = result.levelTime + kOvertime;
+    for (;;) {
+        frame();
+        RunObserver* seen = watch.Get();
+        Gameplay* gameplay = Gameplay::Instance;
+        if (!seen || !gameplay) {
+            result.why = "the level ended before its finish";
+            return result;
+        }
+        result.physicsSteps = seen->steps;
+        result.longestAir = seen->longestAirSteps * Clock::kFixedDelta;
+        result.jumps = seen->jumps;
+        if (gameplay->missionCompleted) {
+            for (const RunObserver::Entry& e : seen->entries)
+                if (e.tag == "Finish") result.seconds = e.time;
+            if (result.seconds <= 0.0) result.seconds = seen->steps * Clock::kFixedDelta;
+            result.finished = true;
+            return result;
+        }
+        if (car->IsCarDestroyed) {
+            result.why = WreckReason(*seen, *car);
+            return result;
+        }
+        if (gameplay->MissionFailedShown()) {
+            result.why = "the time ran out " + Place(car->Obj().Position()) + ", heading for waypoint " +
+                         std::to_string(pilot->NextWaypoint() + 1) + " of " + std::to_string(pilot->Route().size());
+            return result;
+        }
+        if (seen->steps * Clock::kFixedDelta > limit) {
+            result.why = "still driving after " + Seconds(limit) + " s, near " + Place(car->Obj().Position());
+            return result;
+        }
+    }
+}
+
+int LevelChecker::Run(std::optional<int> level, std::ostream& out, std::ostream& err) {
+    const int count = LevelCount();
+    if (level && (*level < 1 || *level > count)) {
+        err << "ramprush: there is no level " << *level << " (the build has " << count << ")\n";
+        return 2;
+    }
+    const int first = level.value_or(1), last = level.value_or(count);
+    int status = 0;
+    for (int n = first; n <= last; ++n) {
+        const Result result = Check(n);
+        out << result.Line() << std::endl;
+        if (result.Passed()) continue;
+        status = 1;
+        if (result.finished)
+            err << "level " << n << ": less than " << static_cast<int>(kLeastShareLeft * 100) << " % of the time was left\n";
+    }
+    return status;
+}
+
+}  // namespace rr

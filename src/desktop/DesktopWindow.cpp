@@ -1,0 +1,125 @@
+#include "desktop/DesktopWindow.hpp"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+namespace rr {
+namespace {
+
+// Four samples smooth the edges of the track's long straight blocks; llvmpipe pays about
+// half a millisecond a frame for them at 1280x720.
+constexpr int kSamples = 4;
+
+void SetContextAttributes(int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+}  // namespace
+
+DesktopWindow::~DesktopWindow() { Close(); }
+
+bool DesktopWindow::Open(const std::string& title, std::string& error) {
+    if (window_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    videoInit_ = true;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    for (int samples : {kSamples, 0}) {
+        SetContextAttributes(samples);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                   kDefaultHeight, flags);
+        if (window_ && CreateContext(error)) break;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_) {
+        if (error.empty()) error = std::string("cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    error.clear();
+    SetVsync(true);
+    IMGUI_CHECKVERSION();
+    imgui_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the face keeps no ImGui window layout
+    io.LogFilename = nullptr;
+    imguiRenderer_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!imguiRenderer_) {
+        error = "cannot start the UI renderer";
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopWindow::CreateContext(std::string& error) {
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) + ", 33 is needed";
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void DesktopWindow::Close() {
+    if (imgui_) {
+        if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext(imgui_);
+    }
+    imgui_ = nullptr;
+    imguiRenderer_ = false;
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit_ = false;
+    fullScreen_ = false;
+}
+
+glm::ivec2 DesktopWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 DesktopWindow::PixelScale() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    const glm::ivec2 drawable = DrawableSize();
+    if (w <= 0 || h <= 0) return glm::vec2(1.0f);
+    return {float(drawable.x) / float(w), float(drawable.y) / float(h)};
+}
+
+void DesktopWindow::ToggleFullScreen() {
+    if (!window_) return;
+    const bool on = !fullScreen_;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = on;
+}
+
+void DesktopWindow::SetVsync(bool on) { vsync_ = window_ && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on; }
+
+void DesktopWindow::Present() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace rr

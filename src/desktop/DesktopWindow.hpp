@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+struct SDL_Window;
+struct ImGuiContext;
+
+namespace rr {
+
+// The game's window: SDL2 with an OpenGL 3.3 core context and a Dear ImGui context (its
+// OpenGL 3 renderer only: the face feeds the engine's input, not ImGui's). Sizes are in
+// drawable pixels, the unit the renderer, the UI layout and touches all use.
+class DesktopWindow {
+public:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
+    DesktopWindow() = default;
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens the window and its context; on failure `error` says why and nothing is left open.
+    bool Open(const std::string& title, std::string& error);
+    void Close();
+    bool IsOpen() const { return window_ != nullptr; }
+
+    SDL_Window* Handle() const { return window_; }
+    glm::ivec2 DrawableSize() const;
+    // Drawable pixels per window coordinate (mouse events come in window coordinates).
+    glm::vec2 PixelScale() const;
+    void ToggleFullScreen();
+    bool FullScreen() const { return fullScreen_; }
+    // Whether the driver honours vsync (it refuses under Xvfb).
+    bool VsyncOn() const { return vsync_; }
+    void SetVsync(bool on);
+    void Present();
+
+private:
+    bool CreateContext(std::string& error);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    ImGuiContext* imgui_ = nullptr;
+    bool videoInit_ = false;
+    bool imguiRenderer_ = false;
+    bool fullScreen_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace rr

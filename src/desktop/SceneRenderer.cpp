@@ -1,0 +1,586 @@
+#include "desktop/SceneRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "desktop/ShapeMeshes.hpp"
+#include "platform/render/RenderSettings.hpp"
+
+namespace rr {
+namespace {
+
+constexpr int kInstanceFloats = 16 + 9 + 4 + 4;  // model, normal matrix, colour, flags
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+constexpr int kMaxDirectional = 2;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iFlags;
+uniform mat4 uViewProj;
+uniform mat4 uShadowViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vFlags;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out vec4 vShadow;
+void main() {
+    vec4 world = iModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
+    vFlags = iFlags;
+    vLocal = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+    vLocalNormal = aNormal;
+    vShadow = uShadowViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vFlags;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in vec4 vShadow;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform int uDirCount;
+uniform vec3 uDirDir[2];
+uniform vec3 uDirColor[2];
+uniform int uPointCount;
+uniform vec3 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform float uShadowTexel;
+out vec4 fragColor;
+
+float Shadow(float slope) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0008 + 0.0025 * slope;
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2((i & 1) == 0 ? -0.5 : 0.5, (i & 2) == 0 ? -0.5 : 0.5) * uShadowTexel;
+        lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
+    }
+    return 0.35 + 0.65 * lit * 0.25;
+}
+
+// A faint two-metre checker in the piece's own metres, fading out where cells get smaller
+// than a few pixels (no shimmer in the distance).
+float Grid() {
+    vec3 an = abs(vLocalNormal);
+    vec2 uv = (an.y >= an.x && an.y >= an.z) ? vLocal.xz : (an.x >= an.z ? vLocal.yz : vLocal.xy);
+    uv *= 0.5;
+    vec2 w = fwidth(uv);
+    float fade = clamp(1.0 - max(w.x, w.y) * 3.0, 0.0, 1.0);
+    vec2 c = floor(uv);
+    return 1.0 - 0.08 * mod(c.x + c.y, 2.0) * fade;
+}
+
+void main() {
+    vec3 base = vColor.rgb;
+    if (vFlags.z > 0.5) base *= Grid();
+    vec3 color = base;
+    if (vFlags.x < 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 light = uAmbient * (0.85 + 0.15 * n.y);
+        vec3 spec = vec3(0.0);
+        for (int i = 0; i < uDirCount; ++i) {
+            vec3 l = -uDirDir[i];
+            float nd = dot(n, l);
+            float shade = i == 0 ? Shadow(1.0 - clamp(nd, 0.0, 1.0)) : 1.0;
+            light += uDirColor[i] * max(nd, 0.0) * shade;
+            vec3 h = normalize(l + v);
+            spec += uDirColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.18 * shade * step(0.0, nd);
+        }
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i] - vWorld;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * fall * fall;
+        }
+        color = base * light + spec;
+    }
+    color = mix(color, vColor.rgb * 1.5 + 0.1, vFlags.y);
+    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, f), vColor.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in mat4 iModel;
+uniform mat4 uShadowViewProj;
+void main() { gl_Position = uShadowViewProj * (iModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uSunOn;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - uCameraPos);
+    vec3 sky;
+    if (d.y >= 0.0) sky = mix(uHorizon, uTop, pow(d.y, 0.55));
+    else sky = mix(uHorizon, uFogColor * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));
+    if (uSunOn != 0) {
+        float s = max(dot(d, -uSunDir), 0.0);
+        sky += uSunColor * (pow(s, 1500.0) * 2.0 + pow(s, 60.0) * 0.25 + pow(s, 6.0) * 0.08);
+    }
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec2 corner = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, (gl_VertexID & 2) == 0 ? -1.0 : 1.0);
+    vec3 p = iPosSize.xyz + (uRight * corner.x + uUp * corner.y) * (iPosSize.w * 0.5);
+    vUv = corner;
+    vColor = iColor;
+    vWorld = p;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv);
+    float a = vColor.a * smoothstep(1.0, 0.3, r);
+    if (a < 0.004) discard;
+    vec3 c = vColor.rgb * (1.0 + 0.4 * (1.0 - r));
+    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(c, uFogColor, f), a);
+}
+)";
+
+void Append(std::vector<float>& out, const MeshInstance& m) {
+    const float* model = glm::value_ptr(m.model);
+    out.insert(out.end(), model, model + 16);
+    const float* normal = glm::value_ptr(m.normal);
+    out.insert(out.end(), normal, normal + 9);
+    out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a});
+    out.insert(out.end(), {m.unlit ? 1.0f : 0.0f, m.glow, m.pattern ? 1.0f : 0.0f, 0.0f});
+}
+
+// Planes of the view volume (a x + b y + c z + d >= 0 inside), from the combined matrix.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    return planes;
+}
+
+bool Inside(const std::array<glm::vec4, 6>& planes, glm::vec3 center, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+    return true;
+}
+
+}  // namespace
+
+struct SceneRenderer::Lighting {
+    int directional = 0;
+    std::array<glm::vec3, kMaxDirectional> dirDirection{};
+    std::array<glm::vec3, kMaxDirectional> dirColor{};
+    std::vector<const LightInstance*> points;
+
+    bool HasSun() const { return directional > 0; }
+
+    // The two strongest directional lights and the point lights nearest the camera. A scene
+    // without any light gets a soft light from above, so that its shapes still read.
+    static Lighting From(const SceneFrame& frame) {
+        Lighting l;
+        std::vector<const LightInstance*> dirs;
+        for (const LightInstance& light : frame.lights)
+            (light.kind == LightKind::Directional ? dirs : l.points).push_back(&light);
+        std::stable_sort(dirs.begin(), dirs.end(), [](auto* a, auto* b) {
+            return glm::length(a->color) > glm::length(b->color);
+        });
+        for (const LightInstance* d : dirs) {
+            if (l.directional == kMaxDirectional) break;
+            l.dirDirection[l.directional] = glm::normalize(d->direction);
+            l.dirColor[l.directional] = d->color;
+            ++l.directional;
+        }
+        if (frame.lights.empty()) {
+            l.dirDirection[0] = glm::normalize(glm::vec3(-0.35f, -1.0f, -0.25f));
+            l.dirColor[0] = glm::vec3(0.6f);
+            l.directional = 1;
+        }
+        const glm::vec3 eye = frame.camera.position;
+        std::sort(l.points.begin(), l.points.end(), [&](auto* a, auto* b) {
+            return glm::distance(a->position, eye) - a->range < glm::distance(b->position, eye) - b->range;
+        });
+        if (l.points.size() > size_t(kMaxPointLights)) l.points.resize(kMaxPointLights);
+        return l;
+    }
+};
+
+SceneRenderer::~SceneRenderer() {
+    for (Shape& s : shapes_) {
+        glDeleteVertexArrays(1, &s.vao);
+        glDeleteBuffers(1, &s.vbo);
+        glDeleteBuffers(1, &s.ibo);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error) ||
+        !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
+        !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
+        !particleProgram_.Build("particle", kParticleVertex, kParticleFragment, error))
+        return false;
+    glGenBuffers(1, &instanceBuffer_);
+    InitShapes();
+    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    for (GLuint i = 0; i < 2; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<const void*>(i * 4 * sizeof(float)));
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    InitShadowMap();
+    return true;
+}
+
+void SceneRenderer::InitShapes() {
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const MeshData mesh = ShapeMeshes::Make(static_cast<MeshShape>(i));
+        Shape& s = shapes_[i];
+        s.indexCount = static_cast<int>(mesh.indices.size());
+        glGenVertexArrays(1, &s.vao);
+        glGenBuffers(1, &s.vbo);
+        glGenBuffers(1, &s.ibo);
+        glBindVertexArray(s.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        for (GLuint a = 2; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::InitShadowMap() {
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadowsOn_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::Upload(const Shape& shape, const std::vector<float>& data, size_t firstInstance) {
+    glBindVertexArray(shape.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    (void)data;
+    const auto at = [&](size_t floats) {
+        return reinterpret_cast<const void*>((firstInstance * kInstanceFloats + floats) * sizeof(float));
+    };
+    for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(c * 4));
+    for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, at(16 + c * 3));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(25));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(29));
+}
+
+void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport) {
+    drawn_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!frame.camera.present) {
+        // Nothing looks at the world (a menu without a 3D backdrop): a plain dark screen.
+        glClearColor(0.07f, 0.08f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const Lighting lighting = Lighting::From(frame);
+    const glm::mat4 shadowViewProj = DrawShadows(frame, lighting);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawSky(frame.camera, settings, lighting);
+    DrawMeshes(frame, settings, lighting, shadowViewProj);
+    DrawParticles(frame, settings);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void SceneRenderer::DrawSky(const CameraView& camera, const RenderSettings& settings, const Lighting& lighting) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyProgram_.Use();
+    skyProgram_.Set("uInvViewProj", glm::inverse(camera.projection * camera.view));
+    skyProgram_.Set("uCameraPos", camera.position);
+    skyProgram_.Set("uTop", settings.skyTop);
+    skyProgram_.Set("uHorizon", settings.skyHorizon);
+    skyProgram_.Set("uFogColor", settings.fogColor);
+    skyProgram_.Set("uSunOn", lighting.HasSun() ? 1 : 0);
+    skyProgram_.Set("uSunDir", lighting.dirDirection[0]);
+    skyProgram_.Set("uSunColor", glm::min(lighting.dirColor[0], glm::vec3(1.5f)));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting) {
+    if (!shadowsOn_ || !lighting.HasSun()) return glm::mat4(0.0f);
+    const glm::vec3 dir = lighting.dirDirection[0];
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 focus = frame.camera.position + frame.camera.forward * (kShadowRadius * 0.6f);
+    glm::mat4 lightView = glm::lookAt(focus - dir * 300.0f, focus, up);
+    // Moves in whole shadow-map texels, so the shadows' edges hold still as the camera moves.
+    const float texel = 2.0f * kShadowRadius / kShadowMapSize;
+    const glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
+    const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+    lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
+    const glm::mat4 lightProj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 700.0f);
+    const glm::mat4 viewProj = lightProj * lightView;
+
+    const auto planes = FrustumPlanes(viewProj);
+    std::vector<float>& data = scratch_;
+    data.clear();
+    std::array<size_t, 5> counts{};
+    for (size_t s = 0; s < frame.meshes.size(); ++s)
+        for (const MeshInstance& m : frame.meshes[s])
+            if (m.castShadows && m.color.a >= 0.5f && Inside(planes, m.center, m.radius)) {
+                Append(data, m);
+                ++counts[s];
+            }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin pieces (planes, flat slabs) must cast from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    if (!data.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        shadowProgram_.Use();
+        shadowProgram_.Set("uShadowViewProj", viewProj);
+        size_t first = 0;
+        for (size_t s = 0; s < shapes_.size(); ++s) {
+            if (!counts[s]) continue;
+            Upload(shapes_[s], data, first);
+            glDrawElementsInstanced(GL_TRIANGLES, shapes_[s].indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(counts[s]));
+            first += counts[s];
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return viewProj;
+}
+
+void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings, const Lighting& lighting,
+                               const glm::mat4& shadowViewProj) {
+    const CameraView& camera = frame.camera;
+    const glm::mat4 viewProj = camera.projection * camera.view;
+    const auto planes = FrustumPlanes(viewProj);
+
+    // Opaque solids grouped by shape; see-through ones after them, far to near.
+    std::vector<float>& data = scratch_;
+    data.clear();
+    std::array<size_t, 5> counts{};
+    struct Clear {
+        size_t shape;
+        const MeshInstance* mesh;
+        float distance;
+    };
+    std::vector<Clear> clear;
+    for (size_t s = 0; s < frame.meshes.size(); ++s)
+        for (const MeshInstance& m : frame.meshes[s]) {
+            if (!Inside(planes, m.center, m.radius)) continue;
+            if (m.color.a < 0.999f) {
+                clear.push_back({s, &m, glm::distance(m.center, camera.position)});
+                continue;
+            }
+            Append(data, m);
+            ++counts[s];
+        }
+    std::sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
+    for (const Clear& c : clear) Append(data, *c.mesh);
+    drawn_ = data.size() / kInstanceFloats;
+    if (data.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+
+    meshProgram_.Use();
+    meshProgram_.Set("uViewProj", viewProj);
+    meshProgram_.Set("uShadowViewProj", shadowViewProj);
+    meshProgram_.Set("uCameraPos", camera.position);
+    meshProgram_.Set("uAmbient", settings.ambient);
+    meshProgram_.Set("uFogColor", settings.fogColor);
+    glUniform2f(meshProgram_.Location("uFog"), settings.fogStart, settings.fogEnd);
+    meshProgram_.Set("uDirCount", lighting.directional);
+    glUniform3fv(meshProgram_.Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
+    glUniform3fv(meshProgram_.Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
+    const int points = static_cast<int>(lighting.points.size());
+    meshProgram_.Set("uPointCount", points);
+    for (int i = 0; i < points; ++i) {
+        const std::string index = "[" + std::to_string(i) + "]";
+        meshProgram_.Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
+        meshProgram_.Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
+        meshProgram_.Set(("uPointRange" + index).c_str(), lighting.points[size_t(i)]->range);
+    }
+    const bool shadows = shadowsOn_ && lighting.HasSun();
+    meshProgram_.Set("uShadowOn", shadows ? 1 : 0);
+    meshProgram_.Set("uShadowTexel", 1.0f / kShadowMapSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    meshProgram_.Set("uShadowMap", 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    size_t first = 0;
+    for (size_t s = 0; s < shapes_.size(); ++s) {
+        if (!counts[s]) continue;
+        Upload(shapes_[s], data, first);
+        glDrawElementsInstanced(GL_TRIANGLES, shapes_[s].indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(counts[s]));
+        first += counts[s];
+    }
+    if (clear.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Clear& c : clear) {
+        Upload(shapes_[c.shape], data, first++);
+        glDrawElementsInstanced(GL_TRIANGLES, shapes_[c.shape].indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawParticles(SceneFrame& frame, const RenderSettings& settings) {
+    if (frame.particles.empty()) return;
+    const CameraView& camera = frame.camera;
+    std::vector<std::pair<float, const ParticleInstance*>> order;
+    order.reserve(frame.particles.size());
+    for (const ParticleInstance& p : frame.particles) {
+        const float depth = glm::dot(p.position - camera.position, camera.forward);
+        if (depth > camera.nearClip) order.emplace_back(depth, &p);
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<float>& data = scratch_;
+    data.clear();
+    for (const auto& [depth, p] : order)
+        data.insert(data.end(), {p->position.x, p->position.y, p->position.z, p->size, p->color.r, p->color.g,
+                                 p->color.b, p->color.a});
+    if (data.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    particleProgram_.Use();
+    particleProgram_.Set("uViewProj", camera.projection * camera.view);
+    const glm::mat4 toWorld = glm::inverse(camera.view);
+    particleProgram_.Set("uRight", glm::vec3(toWorld[0]));
+    particleProgram_.Set("uUp", glm::vec3(toWorld[1]));
+    particleProgram_.Set("uCameraPos", camera.position);
+    particleProgram_.Set("uFogColor", settings.fogColor);
+    glUniform2f(particleProgram_.Location("uFog"), settings.fogStart, settings.fogEnd);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(order.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace rr

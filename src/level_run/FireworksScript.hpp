@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
+
+namespace rr {
+
+class SceneObject;
+
+// The finish fireworks: switched on by the finishing show.
+class FireworksScript : public Component {
+public:
+    static inline FireworksScript* instance = nullptr;
+
+    Weak<SceneObject> fireworksObj;
+
+    // Enables fireworksObj. Bound as "FireworksScript.ActiveFireWorks".
+    void ActiveFireWorks();
+
+    // Builds "FireworksScript" under `parent` with its hidden "fireworksObj" of bursts.
+    static FireworksScript& AddTo(SceneObject& parent);
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+};
+
+}  // namespace rr

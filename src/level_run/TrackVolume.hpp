@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Component.hpp"
+
+namespace rr {
+
+// What a level's trigger volume does when the player's car drives in, by the volume
+// object's tag: "Hurdle" and "Respawner" wreck the car (its DestroyCar sequence), "Finish"
+// finishes the level (Gameplay::MissionComplete), at most once per run. Only the player's
+// car counts, and only while the run is being driven: not while the car is already wrecked
+// or the run is held for a respawn, and not once the run has ended.
+class TrackVolume : public Component {
+public:
+    static constexpr std::string_view kHurdleTag = "Hurdle";
+    static constexpr std::string_view kRespawnerTag = "Respawner";
+    static constexpr std::string_view kFinishTag = "Finish";
+
+protected:
+    void OnTriggerEntered(SceneObject& other) override;
+};
+
+}  // namespace rr

@@ -1,0 +1,177 @@
+#include "profile/S_AllCars.hpp"
+
+#include <exception>
+#include <set>
+
+#include "menus/InformationPanel.hpp"
+#include "platform/assets/Assets.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "profile/GameManager.hpp"
+
+namespace rr {
+namespace {
+
+constexpr glm::vec4 kDefaultSparkColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+std::shared_ptr<const S_AllCars>& Cached() {
+    static std::shared_ptr<const S_AllCars> cached;
+    return cached;
+}
+
+std::shared_ptr<const CarTemplate> StockCar() {
+    static const auto stock = std::make_shared<const CarTemplate>(CarTemplate::Stock());
+    return stock;
+}
+
+// A catalog of the stock car alone, so a game without its car list can still be driven.
+std::shared_ptr<const S_AllCars> StockCatalog() {
+    auto catalog = std::make_shared<S_AllCars>();
+    catalog->carTemplates.push_back(StockCar());
+    catalog->CarPrices.push_back(0);
+    S_CarDescription description;
+    description.CarName = StockCar()->name;
+    catalog->carDescriptions.push_back(description);
+    catalog->CarOwnedKeys.push_back("Car0Owned");
+    catalog->CarColors.push_back(kDefaultSparkColor);
+    return catalog;
+}
+
+std::shared_ptr<const S_AllCars> LoadCatalog() {
+    try {
+        if (auto loaded = Assets::Load<S_AllCars>(S_AllCars::kAssetType)) return loaded;
+        Log::Error(Assets::ResourcePath(S_AllCars::kAssetType) + ": no car catalog there; only the stock car can be driven");
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + "; only the stock car can be driven");
+    }
+    return StockCatalog();
+}
+
+// A car file that cannot be read must not take the whole catalog with it.
+std::shared_ptr<const CarTemplate> LoadCar(const JsonReader& car) {
+    const std::string file = car.String("template");
+    try {
+        return CarTemplate::Load(file);
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + " (" + car.File() + ", " + car.Path() + ".template); the stock car stands in");
+        return StockCar();
+    }
+}
+
+glm::vec4 ReadColor(const JsonReader& car) {
+    if (!car.Has("color")) return kDefaultSparkColor;
+    const JsonReader field = car.Field("color");
+    const std::vector<float> rgba = field.AsArray([](JsonReader& v) {
+        const float c = v.AsFloat();
+        if (c < 0.0f || c > 1.0f) v.Fail("must lie between 0 and 1");
+        return c;
+    });
+    if (rgba.size() != 4) field.Fail("expected 4 numbers (red, green, blue, alpha), got " + std::to_string(rgba.size()));
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+int CashNow() {
+    if (const GameManager* manager = GameManager::Instance) return manager->Cash();
+    return PreferenceStore::GetInt(GameManager::kCashKey, GameManager::kDefaultCash);
+}
+
+void SetCashNow(int value) {
+    if (GameManager* manager = GameManager::Instance)
+        manager->SetCash(value);
+    else
+        PreferenceStore::SetInt(GameManager::kCashKey, value);
+}
+
+void ShowNotEnoughMoney() {
+    if (InformationPanel* panel = InformationPanel::Instance)
+        panel->NotEnoughMoney();
+    else
+        Log::Info("Not Enough Money");
+}
+
+}  // namespace
+
+const S_AllCars* S_AllCars::Instance() {
+    auto& cached = Cached();
+    if (!cached) cached = LoadCatalog();
+    return cached.get();
+}
+
+void S_AllCars::ResetInstance() { Cached().reset(); }
+
+int S_AllCars::PP_CurrentCar() const { return PreferenceStore::GetInt(kCurrentCarKey, 0); }
+
+void S_AllCars::SetPP_CurrentCar(int index) const { PreferenceStore::SetInt(kCurrentCarKey, index); }
+
+std::shared_ptr<const CarTemplate> S_AllCars::CurrentCarPrefab() const {
+    const int index = PP_CurrentCar();
+    if (IsCarIndex(index)) return carTemplates[static_cast<size_t>(index)];
+    Log::Error("the selected car " + std::to_string(index) + " (save key \"" + kCurrentCarKey + "\") is not one of the " +
+               std::to_string(CarCount()) + " cars; driving car 0");
+    return carTemplates.front();
+}
+
+std::shared_ptr<const CarTemplate> S_AllCars::CarPrefab(int index) const {
+    if (IsCarIndex(index)) return carTemplates[static_cast<size_t>(index)];
+    Log::Error("car " + std::to_string(index) + " is not one of the " + std::to_string(CarCount()) + " cars; using car 0");
+    return carTemplates.front();
+}
+
+bool S_AllCars::IsCarBought(int index) const {
+    if (!IsCarIndex(index)) return false;
+    return PreferenceStore::GetInt(CarOwnedKeys[static_cast<size_t>(index)], 0) != 0;
+}
+
+bool S_AllCars::AlLCarsBought() const {
+    for (int i = 1; i < CarCount(); ++i)
+        if (!IsCarBought(i)) return false;
+    return true;
+}
+
+bool S_AllCars::BuyCar(int index, bool withCash) const {
+    if (!IsCarIndex(index)) {
+        Log::Error("cannot buy car " + std::to_string(index) + ": there are " + std::to_string(CarCount()) + " cars");
+        return false;
+    }
+    const std::string& ownedKey = CarOwnedKeys[static_cast<size_t>(index)];
+    if (!withCash) {
+        PreferenceStore::SetInt(ownedKey, 1);
+        return true;
+    }
+    const int cash = CashNow();
+    const int price = CarPrices[static_cast<size_t>(index)];
+    // Strictly more than the price: a purchase always leaves some cash.
+    if (cash <= price) {
+        ShowNotEnoughMoney();
+        return false;
+    }
+    SetCashNow(cash - price);
+    PreferenceStore::SetInt(ownedKey, 1);
+    SetPP_CurrentCar(index);
+    return true;
+}
+
+S_AllCars S_AllCars::FromJson(JsonReader& reader) {
+    reader.AllowOnly({"type", "cars"});
+    S_AllCars catalog;
+    std::set<std::string> keys;
+    reader.Array("cars", [&](JsonReader& car) {
+        car.AllowOnly({"template", "price", "ownedKey", "color", "description"});
+        const int price = car.Int("price");
+        if (price < 0) car.Field("price").Fail("must not be negative");
+        const std::string ownedKey = car.String("ownedKey");
+        if (ownedKey.empty()) car.Field("ownedKey").Fail("must not be empty");
+        if (!keys.insert(ownedKey).second) car.Field("ownedKey").Fail("\"" + ownedKey + "\" is the key of an earlier car too");
+        JsonReader description = car.Object("description");
+        catalog.carDescriptions.push_back(S_CarDescription::FromJson(description));
+        catalog.CarPrices.push_back(price);
+        catalog.CarOwnedKeys.push_back(ownedKey);
+        catalog.CarColors.push_back(ReadColor(car));
+        catalog.carTemplates.push_back(LoadCar(car));
+        return 0;
+    });
+    if (catalog.carTemplates.empty()) reader.Field("cars").Fail("needs at least one car");
+    return catalog;
+}
+
+}  // namespace rr
