@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "audio/GlobalVolumeManager.hpp"
 #include "audio/SoundManager.hpp"
@@ -10,6 +12,7 @@
 #include "platform/sound/AudioSource.hpp"
 #include "platform/vehicle_kit/BrakeLight.hpp"
 #include "platform/vehicle_kit/DriveInputs.hpp"
+#include "profile/S_AllCars.hpp"
 #include "vehicle/StuntCarTrack.hpp"
 
 namespace rr::test {
@@ -299,6 +302,51 @@ TEST_F(StuntCarFixture, ACarOnShowFallsAndDrivesOnceTheMenuHasGone) {
     Seconds(1.5f);
     EXPECT_LT(car.Obj().Position().y, 0.5f);
     for (BrakeLight* light : car.Obj().GetComponentsInChildren<BrakeLight>(true)) EXPECT_FALSE(light->ShowLights);
+}
+
+// ---- the catalog's cars --------------------------------------------------------------
+
+struct DriveFigures {
+    std::string name;
+    float topSpeed = 0.0f;      // km/h after 30 s flat out
+    float toHundred = -1.0f;    // seconds from a standstill to 100 km/h
+    float speedRating = 0.0f;
+    float accelerationRating = 0.0f;
+};
+
+TEST_F(StuntCarFixture, TheCatalogsCarsDriveAsDifferentlyAsTheirRatingsSay) {
+    const S_AllCars& catalog = *S_AllCars::Instance();
+    ASSERT_GE(catalog.CarCount(), 5);
+    std::vector<StuntCar*> cars;
+    std::vector<DriveFigures> figures;
+    for (int i = 0; i < catalog.CarCount(); ++i) {
+        // At the far end of the ground, so 30 s flat out stays on it.
+        StuntCar& car = Spawn(catalog.CarPrefab(i), {20.0f * static_cast<float>(i), 0.05f, 1450.0f});
+        car.HoldInputs(Pedals(1.0f));
+        cars.push_back(&car);
+        const S_CarDescription& d = catalog.carDescriptions[static_cast<size_t>(i)];
+        figures.push_back({d.CarName, 0.0f, -1.0f, d.Speed, d.Acceleration});
+    }
+    for (int step = 1; step <= 30 * 50; ++step) {
+        Steps(1);
+        for (size_t i = 0; i < cars.size(); ++i)
+            if (figures[i].toHundred < 0.0f && cars[i]->speed >= 100.0f) figures[i].toHundred = step * 0.02f;
+    }
+    for (size_t i = 0; i < cars.size(); ++i) {
+        figures[i].topSpeed = cars[i]->speed;
+        ASSERT_TRUE(cars[i]->AllTiresGrounded) << figures[i].name << " left the ground";
+        ASSERT_GT(figures[i].toHundred, 0.0f) << figures[i].name << " never reaches 100 km/h";
+    }
+    // A better rating is a car that really is faster (top speed) or quicker (to 100 km/h),
+    // by a margin a player feels.
+    for (size_t a = 0; a < figures.size(); ++a) {
+        for (size_t b = 0; b < figures.size(); ++b) {
+            if (figures[a].speedRating > figures[b].speedRating)
+                EXPECT_GT(figures[a].topSpeed, figures[b].topSpeed + 5.0f) << figures[a].name << " vs " << figures[b].name;
+            if (figures[a].accelerationRating > figures[b].accelerationRating)
+                EXPECT_LT(figures[a].toHundred, figures[b].toHundred - 0.2f) << figures[a].name << " vs " << figures[b].name;
+        }
+    }
 }
 
 }  // namespace
