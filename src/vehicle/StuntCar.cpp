@@ -225,7 +225,8 @@ void StuntCar::PlayEngineStartSound() {
 void StuntCar::PreviewSmokeParticle(bool state) {
     SetCanControl(state);
     permanentGas = state;
-    Body().SetKinematic(state);
+    // A car on show stays held either way: it may stand on nothing.
+    Body().SetKinematic(state || inShowroom_);
 }
 
 void StuntCar::DestroyCar() {
