@@ -308,43 +308,67 @@ TEST_F(StuntCarFixture, ACarOnShowFallsAndDrivesOnceTheMenuHasGone) {
 
 struct DriveFigures {
     std::string name;
-    float topSpeed = 0.0f;      // km/h after 30 s flat out
     float toHundred = -1.0f;    // seconds from a standstill to 100 km/h
-    float speedRating = 0.0f;
-    float accelerationRating = 0.0f;
+    float stopping = -1.0f;     // metres from 100 km/h to a standstill, full brake
+    float topSpeed = 0.0f;      // km/h after 30 s flat out
+    S_CarDescription ratings;
 };
 
+// Each car: flat out to 100 km/h, full brake to a stop, then flat out for 30 s.
 TEST_F(StuntCarFixture, TheCatalogsCarsDriveAsDifferentlyAsTheirRatingsSay) {
     const S_AllCars& catalog = *S_AllCars::Instance();
     ASSERT_GE(catalog.CarCount(), 5);
-    std::vector<StuntCar*> cars;
+    enum class Phase { Launch, Braking, FlatOut };
+    struct Run {
+        StuntCar* car;
+        Phase phase;
+        float brakeFrom;
+        float flatOutSince;
+    };
+    std::vector<Run> runs;
     std::vector<DriveFigures> figures;
     for (int i = 0; i < catalog.CarCount(); ++i) {
-        // At the far end of the ground, so 30 s flat out stays on it.
+        // At the far end of the ground, so the whole run stays on it.
         StuntCar& car = Spawn(catalog.CarPrefab(i), {20.0f * static_cast<float>(i), 0.05f, 1450.0f});
         car.HoldInputs(Pedals(1.0f));
-        cars.push_back(&car);
-        const S_CarDescription& d = catalog.carDescriptions[static_cast<size_t>(i)];
-        figures.push_back({d.CarName, 0.0f, -1.0f, d.Speed, d.Acceleration});
+        runs.push_back({&car, Phase::Launch, 0.0f, 0.0f});
+        figures.push_back({catalog.carDescriptions[static_cast<size_t>(i)].CarName, -1.0f, -1.0f, 0.0f,
+                           catalog.carDescriptions[static_cast<size_t>(i)]});
     }
-    for (int step = 1; step <= 30 * 50; ++step) {
+    const float dt = Clock::kFixedDelta;
+    for (int step = 1; step <= 45 * 50; ++step) {
         Steps(1);
-        for (size_t i = 0; i < cars.size(); ++i)
-            if (figures[i].toHundred < 0.0f && cars[i]->speed >= 100.0f) figures[i].toHundred = step * 0.02f;
+        const float now = static_cast<float>(step) * dt;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            Run& run = runs[i];
+            StuntCar& car = *run.car;
+            if (run.phase == Phase::Launch && car.speed >= 100.0f) {
+                figures[i].toHundred = now;
+                run.brakeFrom = car.Obj().Position().z;
+                car.HoldInputs(Pedals(0.0f, 1.0f));
+                run.phase = Phase::Braking;
+            } else if (run.phase == Phase::Braking && car.ForwardSpeed() < 0.3f) {
+                figures[i].stopping = run.brakeFrom - car.Obj().Position().z;
+                car.HoldInputs(Pedals(1.0f));
+                run.phase = Phase::FlatOut;
+                run.flatOutSince = now;
+            } else if (run.phase == Phase::FlatOut && now - run.flatOutSince <= 30.0f) {
+                figures[i].topSpeed = car.speed;
+            }
+        }
     }
-    for (size_t i = 0; i < cars.size(); ++i) {
-        figures[i].topSpeed = cars[i]->speed;
-        ASSERT_TRUE(cars[i]->AllTiresGrounded) << figures[i].name << " left the ground";
-        ASSERT_GT(figures[i].toHundred, 0.0f) << figures[i].name << " never reaches 100 km/h";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_TRUE(runs[i].car->AllTiresGrounded) << figures[i].name << " left the ground";
+        ASSERT_EQ(runs[i].phase, Phase::FlatOut) << figures[i].name << " never reached 100 km/h and stopped";
     }
-    // A better rating is a car that really is faster (top speed) or quicker (to 100 km/h),
+    // A better rating is a car that really is faster, quicker off the line or stops shorter,
     // by a margin a player feels.
-    for (size_t a = 0; a < figures.size(); ++a) {
-        for (size_t b = 0; b < figures.size(); ++b) {
-            if (figures[a].speedRating > figures[b].speedRating)
-                EXPECT_GT(figures[a].topSpeed, figures[b].topSpeed + 5.0f) << figures[a].name << " vs " << figures[b].name;
-            if (figures[a].accelerationRating > figures[b].accelerationRating)
-                EXPECT_LT(figures[a].toHundred, figures[b].toHundred - 0.2f) << figures[a].name << " vs " << figures[b].name;
+    for (const DriveFigures& a : figures) {
+        for (const DriveFigures& b : figures) {
+            if (a.ratings.Speed > b.ratings.Speed) EXPECT_GT(a.topSpeed, b.topSpeed + 5.0f) << a.name << " vs " << b.name;
+            if (a.ratings.Acceleration > b.ratings.Acceleration)
+                EXPECT_LT(a.toHundred, b.toHundred - 0.2f) << a.name << " vs " << b.name;
+            if (a.ratings.Brake > b.ratings.Brake) EXPECT_LT(a.stopping, b.stopping - 1.0f) << a.name << " vs " << b.name;
         }
     }
 }
