@@ -292,6 +292,15 @@ TEST_F(StuntCarFixture, ACarOnShowWhileAMenuIsPresentStandsStillSilentAndLit) {
     }
 }
 
+TEST_F(StuntCarFixture, TheExhaustGoesWhenTheSettingsSwitchParticleEffectsOff) {
+    for (bool effects : {true, false}) {
+        VehicleSettings::SetUseParticleEffects(effects);
+        StuntCar& car = Spawn(Car(), {effects ? 0.0f : 10.0f, 0.05f, 0});
+        Steps(2);
+        EXPECT_EQ(car.Obj().Find("Exhaust") != nullptr, effects) << effects;
+    }
+}
+
 TEST_F(StuntCarFixture, ACarOnShowFallsAndDrivesOnceTheMenuHasGone) {
     bool menu = true;
     SoundManager::MainMenuPresent = [&] { return menu; };
