@@ -49,6 +49,25 @@ TEST_F(StuntCarFixture, ForcedFlagsOverruleThePlayersInputs) {
     EXPECT_FLOAT_EQ(brake.BrakeInput(), 1.0f);
 }
 
+TEST_F(StuntCarFixture, AtTheFinishTheCarTurnsRightUnderFullBrakeWhateverThePlayerDoes) {
+    StuntCar& car = Spawn();
+    car.HoldInputs(Pedals(1.0f));
+    Seconds(4.0f);
+    ASSERT_GT(car.speed, 60.0f);
+    car.HoldInputs(Pedals(1.0f, 0.0f, -1.0f));  // flat out and hard left
+    car.permanentRight = true;
+    car.permanentBrake = true;
+    float turnedLeft = 0.0f;  // radians; a right turn counts negative
+    for (int i = 0; i < 200; ++i) {
+        Steps(1);
+        const float yawRate = car.Body().AngularVelocity().y;
+        EXPECT_LT(yawRate, 0.05f) << "never towards the left, step " << i;
+        turnedLeft += yawRate * Clock::kFixedDelta;
+    }
+    EXPECT_LT(turnedLeft, -1.5f) << "it has swung well round to the right";
+    EXPECT_LT(car.speed, 5.0f);
+}
+
 TEST_F(StuntCarFixture, ClearingTheForcedThrottleLeavesTheCarToThePlayer) {
     StuntCar& car = Spawn();
     car.HoldInputs(Pedals(0.0f));
@@ -187,6 +206,24 @@ TEST_F(StuntCarFixture, AllTiresGroundedFollowsEveryWheelsContact) {
     flying.Body().SetKinematic(false);
     Seconds(1.0f);
     EXPECT_TRUE(flying.AllTiresGrounded) << "a landed car has all its tyres down again";
+}
+
+// ---- the wreck outside a level run -----------------------------------------------------
+
+TEST_F(StuntCarFixture, ACarSwitchedOffInTheMiddleOfAWreckComesBackWhole) {
+    StuntCar& car = Spawn();
+    Steps(1);
+    car.DestroyCar();
+    ASSERT_TRUE(car.IsCarDestroyed);
+    ASSERT_TRUE(car.permanentBrake);
+    car.Obj().SetActive(false);
+    Seconds(5.0f);
+    car.Obj().SetActive(true);
+    EXPECT_FALSE(car.IsCarDestroyed);
+    EXPECT_FALSE(car.permanentBrake);
+    for (SceneObject* wheel : car.WheelModels()) EXPECT_TRUE(wheel->ActiveSelf());
+    car.DestroyCar();
+    EXPECT_TRUE(car.IsCarDestroyed) << "and can be wrecked again";
 }
 
 // ---- sounds and the sound settings ---------------------------------------------------
