@@ -33,7 +33,9 @@ TEST(PropAnimatorTest, BeforeItsFirstFrameThePropSetsItsSpeedAndFiresItsTrigger)
 
         world.Tick(1.0 / 60.0);
         EXPECT_FLOAT_EQ(animator.GetFloat("animationSpeed"), c.expectedSpeed);
-        if (!c.trigger.empty()) EXPECT_TRUE(animator.IsTriggerSet(c.trigger));
+        if (!c.trigger.empty()) {
+            EXPECT_TRUE(animator.IsTriggerSet(c.trigger));
+        }
     }
 }
 

@@ -219,7 +219,9 @@ TEST_F(S_AllCarsTest, TheGamesCatalogHoldsFiveOrMoreDistinctCarsWithinReach) {
         const S_CarDescription& d = catalog.carDescriptions[static_cast<size_t>(i)];
         EXPECT_EQ(catalog.carTemplates[static_cast<size_t>(i)]->name, d.CarName) << "car " << i << " is its own template";
         EXPECT_NE(catalog.SparkColor(i), glm::vec4(0, 0, 0, 0));
-        if (i > 0) EXPECT_GT(catalog.CarPrices[static_cast<size_t>(i)], catalog.CarPrices[static_cast<size_t>(i - 1)]);
+        if (i > 0) {
+            EXPECT_GT(catalog.CarPrices[static_cast<size_t>(i)], catalog.CarPrices[static_cast<size_t>(i - 1)]);
+        }
     }
     EXPECT_EQ(catalog.CarColors.size(), catalog.carTemplates.size());
     // Starting cash and the first two levels' rewards buy the first car on sale.

@@ -411,10 +411,15 @@ TEST_F(StuntCarFixture, TheCatalogsCarsDriveAsDifferentlyAsTheirRatingsSay) {
     // by a margin a player feels.
     for (const DriveFigures& a : figures) {
         for (const DriveFigures& b : figures) {
-            if (a.ratings.Speed > b.ratings.Speed) EXPECT_GT(a.topSpeed, b.topSpeed + 5.0f) << a.name << " vs " << b.name;
-            if (a.ratings.Acceleration > b.ratings.Acceleration)
+            if (a.ratings.Speed > b.ratings.Speed) {
+                EXPECT_GT(a.topSpeed, b.topSpeed + 5.0f) << a.name << " vs " << b.name;
+            }
+            if (a.ratings.Acceleration > b.ratings.Acceleration) {
                 EXPECT_LT(a.toHundred, b.toHundred - 0.2f) << a.name << " vs " << b.name;
-            if (a.ratings.Brake > b.ratings.Brake) EXPECT_LT(a.stopping, b.stopping - 1.0f) << a.name << " vs " << b.name;
+            }
+            if (a.ratings.Brake > b.ratings.Brake) {
+                EXPECT_LT(a.stopping, b.stopping - 1.0f) << a.name << " vs " << b.name;
+            }
         }
     }
 }
