@@ -101,6 +101,19 @@ TEST_F(InGamePanelsTest, TryingTheNewCarGoesToTheMenu) {
     EXPECT_GE(FramesUntil([this] { return AtMainMenu() && !IsLoaded(LoadingManager::kGameplayScene); }, 60), 0);
 }
 
+TEST_F(InGamePanelsTest, WithTheGarageInvitationAlsoInFrontTheCompletionPanelWaitsForBoth) {
+    S_AllLevels::Instance()->SetPP_UnlockedLevels(12);
+    StartDriving(2);
+    Run().CheckMoreCarsLevel = 3;
+    FinishAndWatchTheShow();
+    ASSERT_TRUE(Shown("TryNewCarPanel"));
+    ASSERT_TRUE(Shown("CheckMoreCarsPanels"));
+    ASSERT_TRUE(Click("CloseCheckMoreCarsButton"));
+    EXPECT_FALSE(Has(TakeTriggers(), "openmissioncomplete")) << "the new-car offer still stands in front";
+    ASSERT_TRUE(Click("CloseTryNewCarButton"));
+    EXPECT_TRUE(Has(TakeTriggers(), "openmissioncomplete"));
+}
+
 struct RateCase {
     int stars;
     bool rated;
