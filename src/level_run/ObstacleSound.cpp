@@ -7,7 +7,11 @@ namespace rr {
 
 void ObstacleSound::OnCreated() {
     HitAudio = GetComponent<AudioSource>();
-    if (AudioSource* audio = HitAudio.Get()) audio->Stop();
+    if (AudioSource* audio = HitAudio.Get()) {
+        // A source set to play on awake would still sound once as the level starts.
+        audio->playOnAwake = false;
+        audio->Stop();
+    }
 }
 
 void ObstacleSound::OnCollisionBegan(const Collision& collision) {

@@ -12,7 +12,7 @@
 namespace rr {
 namespace {
 
-constexpr glm::vec4 kDefaultSparkColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kDefaultSparkColor = S_AllCars::kDefaultSparkColor;
 
 std::shared_ptr<const S_AllCars>& Cached() {
     static std::shared_ptr<const S_AllCars> cached;
@@ -115,6 +115,11 @@ std::shared_ptr<const CarTemplate> S_AllCars::CarPrefab(int index) const {
     if (IsCarIndex(index)) return carTemplates[static_cast<size_t>(index)];
     Log::Error("car " + std::to_string(index) + " is not one of the " + std::to_string(CarCount()) + " cars; using car 0");
     return carTemplates.front();
+}
+
+glm::vec4 S_AllCars::SparkColor(int index) const {
+    if (index < 0 || index >= static_cast<int>(CarColors.size())) return kDefaultSparkColor;
+    return CarColors[static_cast<size_t>(index)];
 }
 
 bool S_AllCars::IsCarBought(int index) const {

@@ -32,6 +32,7 @@ public:
     std::vector<std::string> CarOwnedKeys;
     // The garage's spark colour per car (RGBA).
     std::vector<glm::vec4> CarColors;
+    static constexpr glm::vec4 kDefaultSparkColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     // Loads "S_AllCars" from the game's resources on first use. A missing or unusable file
     // gets one error line and a catalog of the stock car alone, so callers never meet a
@@ -51,6 +52,10 @@ public:
     std::shared_ptr<const CarTemplate> CurrentCarPrefab() const;
     // Car `index`'s template; car 0's (with an error line) for an index that names no car.
     std::shared_ptr<const CarTemplate> CarPrefab(int index) const;
+
+    // The spark colour of car `index`: white where CarColors holds no colour for it (a
+    // catalog made in code may hold fewer colours than cars).
+    glm::vec4 SparkColor(int index) const;
 
     // The owned flag of car `index` is set. False for an index that names no car.
     bool IsCarBought(int index) const;

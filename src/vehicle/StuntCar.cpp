@@ -100,12 +100,13 @@ void StuntCar::UpdateInAir() {
     const SceneObject* origin = RaycastPosition.Get();
     const glm::vec3 from = origin ? origin->Position() : Body().WorldCenterOfMass();
     const SceneObject& car = Obj();
+    // Down first: on the road it is the probe that hits, and the others need not be cast.
     const struct {
         glm::vec3 direction;
         float length;
     } probes[] = {
-        {car.Forward(), kProbeLengthAlong}, {-car.Forward(), kProbeLengthAlong},
-        {-car.Up(), kProbeLengthAround},    {car.Up(), kProbeLengthAround},
+        {-car.Up(), kProbeLengthAround},    {car.Forward(), kProbeLengthAlong},
+        {-car.Forward(), kProbeLengthAlong}, {car.Up(), kProbeLengthAround},
         {car.Right(), kProbeLengthAround},  {-car.Right(), kProbeLengthAround},
     };
     for (const auto& probe : probes) {
@@ -225,7 +226,8 @@ void StuntCar::PlayEngineStartSound() {
 void StuntCar::PreviewSmokeParticle(bool state) {
     SetCanControl(state);
     permanentGas = state;
-    Body().SetKinematic(state);
+    // A car on show stays held either way: it may stand on nothing.
+    Body().SetKinematic(state || inShowroom_);
 }
 
 void StuntCar::DestroyCar() {
