@@ -31,7 +31,9 @@ Routine CutScene::PlayCutScene() {
     co_await WaitRealtime(kShotSeconds);
     Fade();
     co_await WaitRealtime(kFadeSeconds);
-    Time::SetTimeScale(1.0f);
+    // The shot runs on real time, so it can end behind the pause panel; the game stays
+    // paused then, and resuming brings it back to full speed.
+    if (Time::TimeScale() != 0.0f) Time::SetTimeScale(1.0f);
     if (Camera* main = cam.Get()) main->SetEnabled(true);
     if (SceneObject* shot = CutSceneCamera.Get()) shot->SetActive(false);
 }

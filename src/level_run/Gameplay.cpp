@@ -229,6 +229,7 @@ void Gameplay::StartDriving() {
     SetCameraMode(static_cast<int>(CameraMode::ThirdPerson));
     if (Level* level = Level::Instance) {
         currentTime = static_cast<float>(level->LevelTime);
+        SetText(levelTimerText, FormatTime(currentTime));  // the clock shows the whole time from GO
     } else {
         Log::Error("Gameplay: the level's scene has no Level; the run has no time to drive");
         currentTime = 0.0f;

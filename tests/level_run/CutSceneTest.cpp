@@ -55,13 +55,14 @@ TEST_F(CutSceneTest, TheCarEnteringSlowsTheGameForThreeRealSecondsFromItsOwnCame
     EXPECT_FALSE(shot.ActiveSelf());
 }
 
-TEST_F(CutSceneTest, APauseDuringTheCutSceneDoesNotHoldItsEnd) {
+TEST_F(CutSceneTest, APauseDuringTheCutSceneEndsTheShotButKeepsTheGamePaused) {
     volume.RaiseTriggerEntered(player);
     RealSeconds(1.0);
     Time::SetTimeScale(0.0f);  // the pause panel opens
     RealSeconds(2.1);
-    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f) << "the game must not run on behind the pause panel";
     EXPECT_TRUE(MainCameraOn());
+    EXPECT_FALSE(shot.ActiveSelf());
 }
 
 TEST_F(CutSceneTest, OnlyThePlayersCarStartsItAndEveryEntryPlaysItAgain) {

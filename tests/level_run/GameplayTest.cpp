@@ -66,6 +66,8 @@ TEST_F(GameplayTest, CountsDownOneSecondApartAndReleasesTheCarASecondAfterGo) {
     EXPECT_FALSE(Shown("levelStartCountdownImage"));
     EXPECT_FALSE(Car().permanentGas);
     EXPECT_FLOAT_EQ(Run().currentTime, static_cast<float>(LevelData().LevelTime));
+    EXPECT_EQ(Text("levelTimerText"), Gameplay::FormatTime(static_cast<float>(LevelData().LevelTime)))
+        << "the clock shows the level's whole time as the car is released";
 }
 
 TEST_F(GameplayTest, HoldsTheThrottleOpenAndHidesTheHudThroughTheCountdown) {
