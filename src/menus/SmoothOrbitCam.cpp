@@ -7,6 +7,9 @@
 #include <glm/trigonometric.hpp>
 
 #include "menus/BottomLeftPanel.hpp"
+#include "platform/assets/AssetError.hpp"
+#include "platform/assets/Assets.hpp"
+#include "platform/core/Log.hpp"
 #include "menus/GaragePanel.hpp"
 #include "menus/MenuPanels.hpp"
 #include "platform/core/Clock.hpp"
@@ -44,6 +47,38 @@ void SmoothOrbitCam::OnCreated() {
 
 void SmoothOrbitCam::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
+}
+
+void SmoothOrbitCam::ReadTuning(JsonReader& r) {
+    r.AllowOnly({"targetOffset", "distance", "minDistance", "maxDistance", "xSpeed", "ySpeed", "yMinLimit", "yMaxLimit",
+                 "zoomSpeed", "pinchSpeed", "panSpeed", "maxPan", "autoOrbitSpeed", "autoOrbitDelay", "damping", "yaw",
+                 "pitch"});
+    targetOffset = r.Vec3("targetOffset", targetOffset);
+    minDistance = r.Float("minDistance", minDistance, 0.5f, 100.0f);
+    maxDistance = r.Float("maxDistance", maxDistance, minDistance, 200.0f);
+    distance = r.Float("distance", distance, minDistance, maxDistance);
+    xSpeed = r.Float("xSpeed", xSpeed, -10.0f, 10.0f);
+    ySpeed = r.Float("ySpeed", ySpeed, -10.0f, 10.0f);
+    yMinLimit = r.Float("yMinLimit", yMinLimit, -89.0f, 89.0f);
+    yMaxLimit = r.Float("yMaxLimit", yMaxLimit, yMinLimit, 89.0f);
+    zoomSpeed = r.Float("zoomSpeed", zoomSpeed, 0.0f, 10.0f);
+    pinchSpeed = r.Float("pinchSpeed", pinchSpeed, 0.0f, 1.0f);
+    panSpeed = r.Float("panSpeed", panSpeed, 0.0f, 1.0f);
+    maxPan = r.Float("maxPan", maxPan, 0.0f, 50.0f);
+    autoOrbitSpeed = r.Float("autoOrbitSpeed", autoOrbitSpeed, -360.0f, 360.0f);
+    autoOrbitDelay = r.Float("autoOrbitDelay", autoOrbitDelay, 0.0f, 600.0f);
+    damping = r.Float("damping", damping, 0.1f, 100.0f);
+    SetView(r.Float("yaw", wantYaw_, -360.0f, 360.0f), r.Float("pitch", wantPitch_, yMinLimit, yMaxLimit), distance);
+}
+
+void SmoothOrbitCam::LoadTuning(const std::string& file) {
+    try {
+        const nlohmann::json json = Assets::ReadJsonFile(file);
+        JsonReader reader(json, file);
+        ReadTuning(reader);
+    } catch (const AssetError& e) {
+        Log::Error(std::string(e.what()) + "; the orbit camera keeps its built-in figures");
+    }
 }
 
 void SmoothOrbitCam::SetView(float yaw, float pitch, float dist) {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "menus/GarageFixture.hpp"
+#include "platform/assets/AssetError.hpp"
 #include "platform/ui/Input.hpp"
 
 namespace rr {
@@ -95,6 +96,25 @@ TEST_F(SmoothOrbitCamTest, LeftAloneItOrbitsByItself) {
     EXPECT_FLOAT_EQ(Cam().TargetYaw(), yaw);
     Seconds(2.0);
     EXPECT_GT(Cam().TargetYaw(), yaw);
+}
+
+TEST_F(SmoothOrbitCamTest, TuningOutOfRangeIsRefusedNamingTheFileAndField) {
+    const nlohmann::json json = {{"minDistance", 4.0}, {"yMaxLimit", 120.0}};
+    JsonReader reader(json, "cameras/garage_orbit.json");
+    try {
+        Cam().ReadTuning(reader);
+        ADD_FAILURE() << "a pitch limit past straight down was taken";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("cameras/garage_orbit.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("yMaxLimit"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SmoothOrbitCamTest, AMissingTuningFileKeepsTheBuiltInFigures) {
+    const float limit = Cam().yMaxLimit;
+    Cam().LoadTuning("cameras/no_such_orbit.json");
+    EXPECT_TRUE(Log::Contains("no_such_orbit.json"));
+    EXPECT_FLOAT_EQ(Cam().yMaxLimit, limit);
 }
 
 }  // namespace
