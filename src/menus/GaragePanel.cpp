@@ -99,9 +99,10 @@ void GaragePanel::NextCar() {
     PlaySpark();
     ShowModel(currentCar, false);
     ++currentCar;
-    // Dropping every pending call also drops the spark's stop: the burst runs on while the
-    // player keeps pressing, and the model shows only once the presses pause.
-    CancelInvoke();
+    // A model still waiting to show is dropped, so rapid presses never flash the cars in
+    // between. The spark's stop, just scheduled, stays: cancelling it too would leave the
+    // burst running for good.
+    CancelInvoke(kEnableCurrentCar);
     Invoke(kEnableCurrentCar, kShowCarDelay, [this] { EnableCurrentCar(); });
     SetCarDescription(currentCar);
     ShowOwnership();
@@ -114,7 +115,7 @@ void GaragePanel::PreviousCar() {
     PlayPreviousCarSpark();
     ShowModel(currentCar, false);
     --currentCar;
-    CancelInvoke();
+    CancelInvoke(kEnableCurrentCar);
     Invoke(kEnableCurrentCar, kShowCarDelay, [this] { EnableCurrentCar(); });
     SetCarDescription(currentCar);
     ShowOwnership();
