@@ -97,6 +97,9 @@ LevelButton* LevelsPanel::MakeButton(const std::string& templateName, int levelN
     const std::string shown = std::to_string(levelNumber + 1);
     slot.SetName("LevelSlot" + shown);
     clickable->Obj().SetName(kButtonName + shown);
+    // Stars by level too ("LevelButton3Star2"), so each level's stars can be told apart.
+    for (size_t i = 0; i < button->Stars.size(); ++i)
+        if (SceneObject* star = button->Stars[i].Get()) star->SetName(kButtonName + shown + "Star" + std::to_string(i + 1));
     if (RectTransform* rect = clickable->GetComponent<RectTransform>()) {
         RectTransformExtensions::SetLeft(*rect, rectLeft);
         RectTransformExtensions::SetRight(*rect, rectRight);
