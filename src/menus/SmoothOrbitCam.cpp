@@ -11,7 +11,8 @@
 #include "platform/assets/Assets.hpp"
 #include "platform/core/Log.hpp"
 #include "menus/GaragePanel.hpp"
-#include "menus/MenuPanels.hpp"
+#include "menus/BackStack.hpp"
+#include "menus/MainMenu.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
@@ -25,12 +26,15 @@ void Show(SceneObject* object, bool on) {
     if (object) object->SetActive(on);
 }
 
-// The garage is the menu's current panel.
+// The garage panel, when it is the menu's current panel.
 SceneObject* GarageOnTop() {
     GaragePanel* garage = GaragePanel::Instance;
     SceneObject* panel = garage ? garage->Panel() : nullptr;
-    return panel && MenuPanels::CurrentPanel() == panel ? panel : nullptr;
+    BackStack* history = BackStack::Instance;
+    return panel && history && history->CurrentPanel() == panel ? panel : nullptr;
 }
+
+SceneObject* BackButton() { return MainMenu::Instance ? MainMenu::Instance->BackButton.Get() : nullptr; }
 
 void HideCornerButtons() {
     if (BottomLeftPanel* corner = BottomLeftPanel::Instance) corner->ShowBottomLeftPanel(false);
@@ -108,7 +112,7 @@ void SmoothOrbitCam::FirstTouchRule() {
     if (touch.phase == TouchPhase::Moved && !isTouchEnabled && !NoObjectsBetween && !uiBlocking) {
         isTouchEnabled = true;
         if (SceneObject* garage = GarageOnTop()) {
-            Show(MenuPanels::BackButton(), false);
+            Show(BackButton(), false);
             Show(garage, false);
         }
         HideCornerButtons();
@@ -120,7 +124,7 @@ void SmoothOrbitCam::FirstTouchRule() {
         isTouchEnabled = false;
         SceneObject* garage = GarageOnTop();
         if (garage && !garage->ActiveSelf()) {
-            Show(MenuPanels::BackButton(), true);
+            Show(BackButton(), true);
             Show(garage, true);
             HideCornerButtons();
         }
