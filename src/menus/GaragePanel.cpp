@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "loading/LoadingManager.hpp"
+#include "menus/BackStack.hpp"
 #include "menus/BottomLeftPanel.hpp"
+#include "menus/MainMenu.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -90,8 +92,14 @@ void GaragePanel::UpdatePanel() {
 }
 
 void GaragePanel::OpenPanel() {
+    if (MainMenu* menu = MainMenu::Instance) Show(menu->BackButton, true);
     if (BottomLeftPanel* corner = BottomLeftPanel::Instance) corner->ShowBottomLeftPanel(false);
-    Show(panel, true);
+    SceneObject* p = panel.Get();
+    if (!p) return;
+    if (BackStack* history = BackStack::Instance)
+        history->Push(*p);
+    else
+        p->SetActive(true);
 }
 
 void GaragePanel::NextCar() {

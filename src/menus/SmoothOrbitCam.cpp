@@ -7,8 +7,12 @@
 #include <glm/trigonometric.hpp>
 
 #include "menus/BottomLeftPanel.hpp"
+#include "platform/assets/AssetError.hpp"
+#include "platform/assets/Assets.hpp"
+#include "platform/core/Log.hpp"
 #include "menus/GaragePanel.hpp"
-#include "menus/MenuPanels.hpp"
+#include "menus/BackStack.hpp"
+#include "menus/MainMenu.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
@@ -22,12 +26,15 @@ void Show(SceneObject* object, bool on) {
     if (object) object->SetActive(on);
 }
 
-// The garage is the menu's current panel.
+// The garage panel, when it is the menu's current panel.
 SceneObject* GarageOnTop() {
     GaragePanel* garage = GaragePanel::Instance;
     SceneObject* panel = garage ? garage->Panel() : nullptr;
-    return panel && MenuPanels::CurrentPanel() == panel ? panel : nullptr;
+    BackStack* history = BackStack::Instance;
+    return panel && history && history->CurrentPanel() == panel ? panel : nullptr;
 }
+
+SceneObject* BackButton() { return MainMenu::Instance ? MainMenu::Instance->BackButton.Get() : nullptr; }
 
 void HideCornerButtons() {
     if (BottomLeftPanel* corner = BottomLeftPanel::Instance) corner->ShowBottomLeftPanel(false);
@@ -44,6 +51,38 @@ void SmoothOrbitCam::OnCreated() {
 
 void SmoothOrbitCam::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
+}
+
+void SmoothOrbitCam::ReadTuning(JsonReader& r) {
+    r.AllowOnly({"targetOffset", "distance", "minDistance", "maxDistance", "xSpeed", "ySpeed", "yMinLimit", "yMaxLimit",
+                 "zoomSpeed", "pinchSpeed", "panSpeed", "maxPan", "autoOrbitSpeed", "autoOrbitDelay", "damping", "yaw",
+                 "pitch"});
+    targetOffset = r.Vec3("targetOffset", targetOffset);
+    minDistance = r.Float("minDistance", minDistance, 0.5f, 100.0f);
+    maxDistance = r.Float("maxDistance", maxDistance, minDistance, 200.0f);
+    distance = r.Float("distance", distance, minDistance, maxDistance);
+    xSpeed = r.Float("xSpeed", xSpeed, -10.0f, 10.0f);
+    ySpeed = r.Float("ySpeed", ySpeed, -10.0f, 10.0f);
+    yMinLimit = r.Float("yMinLimit", yMinLimit, -89.0f, 89.0f);
+    yMaxLimit = r.Float("yMaxLimit", yMaxLimit, yMinLimit, 89.0f);
+    zoomSpeed = r.Float("zoomSpeed", zoomSpeed, 0.0f, 10.0f);
+    pinchSpeed = r.Float("pinchSpeed", pinchSpeed, 0.0f, 1.0f);
+    panSpeed = r.Float("panSpeed", panSpeed, 0.0f, 1.0f);
+    maxPan = r.Float("maxPan", maxPan, 0.0f, 50.0f);
+    autoOrbitSpeed = r.Float("autoOrbitSpeed", autoOrbitSpeed, -360.0f, 360.0f);
+    autoOrbitDelay = r.Float("autoOrbitDelay", autoOrbitDelay, 0.0f, 600.0f);
+    damping = r.Float("damping", damping, 0.1f, 100.0f);
+    SetView(r.Float("yaw", wantYaw_, -360.0f, 360.0f), r.Float("pitch", wantPitch_, yMinLimit, yMaxLimit), distance);
+}
+
+void SmoothOrbitCam::LoadTuning(const std::string& file) {
+    try {
+        const nlohmann::json json = Assets::ReadJsonFile(file);
+        JsonReader reader(json, file);
+        ReadTuning(reader);
+    } catch (const AssetError& e) {
+        Log::Error(std::string(e.what()) + "; the orbit camera keeps its built-in figures");
+    }
 }
 
 void SmoothOrbitCam::SetView(float yaw, float pitch, float dist) {
@@ -73,7 +112,7 @@ void SmoothOrbitCam::FirstTouchRule() {
     if (touch.phase == TouchPhase::Moved && !isTouchEnabled && !NoObjectsBetween && !uiBlocking) {
         isTouchEnabled = true;
         if (SceneObject* garage = GarageOnTop()) {
-            Show(MenuPanels::BackButton(), false);
+            Show(BackButton(), false);
             Show(garage, false);
         }
         HideCornerButtons();
@@ -85,7 +124,7 @@ void SmoothOrbitCam::FirstTouchRule() {
         isTouchEnabled = false;
         SceneObject* garage = GarageOnTop();
         if (garage && !garage->ActiveSelf()) {
-            Show(MenuPanels::BackButton(), true);
+            Show(BackButton(), true);
             Show(garage, true);
             HideCornerButtons();
         }

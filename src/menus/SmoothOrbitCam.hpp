@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/assets/JsonReader.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 
@@ -61,6 +62,12 @@ public:
     float Yaw() const { return yaw_; }
     float Pitch() const { return pitch_; }
     float CurrentDistance() const { return distance_; }
+
+    // The tunable figures above, from a camera file such as cameras/garage_orbit.json
+    // (every field optional; an absent one keeps its current value).
+    void ReadTuning(JsonReader& reader);
+    // Reads `file`; a file that cannot be used gets one error line and changes nothing.
+    void LoadTuning(const std::string& file);
 
     // Sets the view at once (no easing), e.g. when the scene is built.
     void SetView(float yaw, float pitch, float distance);

@@ -1,6 +1,8 @@
 #include "menus/StorePanel.hpp"
 
+#include "menus/BackStack.hpp"
 #include "menus/CarBuyButton.hpp"
+#include "menus/MainMenu.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
@@ -73,7 +75,16 @@ void StorePanel::AlignCarButtons() {
 }
 
 void StorePanel::OpenPanel() {
-    if (SceneObject* p = Panel.Get()) p->SetActive(true);
+    SceneObject* p = Panel.Get();
+    if (!p) return;
+    MainMenu* menu = MainMenu::Instance;
+    BackStack* history = BackStack::Instance;
+    if (menu && history) {
+        if (SceneObject* back = menu->BackButton.Get()) back->SetActive(true);
+        history->Push(*p);
+    } else {
+        p->SetActive(true);
+    }
 }
 
 void StorePanel::OpenCarsPanel() {

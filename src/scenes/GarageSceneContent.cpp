@@ -32,6 +32,7 @@ constexpr glm::vec4 kPlayColor{0.2f, 0.75f, 0.3f, 1.0f};
 constexpr glm::vec4 kTabColor{0.2f, 0.35f, 0.6f, 1.0f};
 // The turntable's top, where the cars stand.
 constexpr float kTurntableTop = 0.3f;
+constexpr const char* kOrbitTuningFile = "cameras/garage_orbit.json";
 
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return Place::At(anchor, position, size); }
 
@@ -214,7 +215,7 @@ void BuildOrbitCamera(Scene& scene, SceneObject& showroom) {
     view.fieldOfView = 50.0f;
     auto& orbit = camera.AddComponent<SmoothOrbitCam>();
     orbit.target = showroom.Find("Cars");
-    orbit.SetView(20.0f, 14.0f, orbit.distance);
+    orbit.LoadTuning(kOrbitTuningFile);
 }
 
 }  // namespace

@@ -2,44 +2,37 @@
 
 #include <string>
 
-#include "audio/SoundManager.hpp"
 #include "menus/GaragePanel.hpp"
+#include "menus/MainMenu.hpp"
 #include "menus/StorePanel.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "profile/GameManager.hpp"
 #include "profile/S_AllCars.hpp"
-#include "scenes/GarageSceneContent.hpp"
-#include "scenes/UiKit.hpp"
 #include "support/GameFixture.hpp"
 
 namespace rr::test {
 
-// The game booted to a menu scene that holds the garage, the store and the showroom, both
-// refreshed as at menu start, on the real car catalog.
+// The game booted to its menu (privacy notice accepted before), with the garage, the store
+// and the showroom, on the real car catalog.
 class GarageFixture : public GameFixture {
 protected:
+    static constexpr const char* kPrivacyKey = "privacyPolicy";
     GarageFixture() { S_AllCars::ResetInstance(); }
-    ~GarageFixture() override { SoundManager::MainMenuPresent = nullptr; }
 
-    BuildTable MakeBuild() override {
-        BuildTable build = GameBuild();
-        build[kMainMenuScene].build = [](Scene& scene) {
-            SceneObject& canvas = UiKit::MakeCanvas(scene, "MenuCanvas");
-            GarageSceneContent::Build(scene, canvas);
-        };
-        return build;
+    void BeforeBoot() override { PreferenceStore::SetInt(kPrivacyKey, 1); }
+    // A fresh save file, as after a new install whose player has accepted the notice.
+    void ResetSave() {
+        PreferenceStore::Open(":memory:");
+        BeforeBoot();
     }
-
     void SetUp() override {
-        SoundManager::MainMenuPresent = [] { return GaragePanel::Instance != nullptr; };
         GameFixture::SetUp();
-        RefreshMenu();
+        Frame();
     }
 
     // What the main menu does when it starts.
     void RefreshMenu() {
-        Garage().UpdatePanel();
-        Store().UpdateStore();
+        MainMenu::Instance->InitMainMenu();
         Frame();
     }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "menus/BackStack.hpp"
+#include "menus/BottomLeftPanel.hpp"
 #include "menus/GarageFixture.hpp"
 #include "menus/InformationPanel.hpp"
 #include "platform/effects/ParticleSystem.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace rr {
 namespace {
@@ -33,6 +36,35 @@ TEST_F(GaragePanelTest, AFreshGarageOwnsTheStarterCarAndShowsIt) {
     EXPECT_FLOAT_EQ(Fill("HandlingFilledImage"), rookie.Handling);
     EXPECT_FLOAT_EQ(Fill("BrakeFilledImage"), rookie.Brake);
     EXPECT_FLOAT_EQ(Fill("GripFilledImage"), rookie.Grip);
+}
+
+// The panel history raises the corner buttons above the garage's own controls by the
+// panel's name, so the garage panel must be named exactly "GaragePanel".
+TEST_F(GaragePanelTest, OpeningTheGaragePushesItAndRaisesTheCornerByItsName) {
+    ASSERT_EQ(Garage().Panel()->Name(), "GaragePanel");
+    auto cornerY = [] {
+        return BottomLeftPanel::Instance->StoreButton.Get()->GetComponent<RectTransform>()->anchoredPosition.y;
+    };
+    Call("GaragePanel.OpenPanel");
+    EXPECT_EQ(BackStack::Instance->CurrentPanel(), Garage().Panel());
+    EXPECT_TRUE(Garage().Panel()->ActiveSelf());
+    EXPECT_TRUE(MainMenu::Instance->BackButton.Get()->ActiveSelf());
+    EXPECT_FALSE(BottomLeftPanel::Instance->StoreButton.Get()->ActiveSelf());
+    EXPECT_FLOAT_EQ(cornerY(), BottomLeftPanel::kRaisedY);
+    Call("MainMenu.GoBack");
+    Garage().Panel()->SetName("Garage");
+    Call("GaragePanel.OpenPanel");
+    EXPECT_FLOAT_EQ(cornerY(), BottomLeftPanel::kLoweredY);
+}
+
+TEST_F(GaragePanelTest, TheGarageKeepsItsCarBetweenOpenings) {
+    Call("GaragePanel.OpenPanel");
+    Call("GaragePanel.NextCar");
+    Call("MainMenu.GoBack");
+    Call("GaragePanel.OpenPanel");
+    Seconds(0.2);
+    EXPECT_EQ(Garage().currentCar, 1);
+    EXPECT_EQ(ModelsShown(), std::vector<int>{1});
 }
 
 TEST_F(GaragePanelTest, TheGarageOpensOnTheStoredSelection) {
@@ -141,7 +173,7 @@ TEST_F(GaragePanelTest, BuyingNeedsMoreCashThanThePrice) {
         EXPECT_EQ(Shown("BuyCarButton"), !c.bought) << c.extraCash;
         EXPECT_EQ(IsLoaded(InformationPanel::kDialogBuildIndex), !c.bought) << c.extraCash;
         if (!c.bought) EXPECT_EQ(Text("infoParagraph"), "Not Enough Money");
-        PreferenceStore::Open(":memory:");
+        ResetSave();
     }
 }
 
@@ -182,7 +214,7 @@ TEST_F(GaragePanelTest, CheckMoreCarsShowsTheFirstUnownedCarAfterTheSelection) {
     };
     const int last = 4;
     for (const Case& c : {Case{{}, 0, {1}}, Case{{1, 2}, 1, {3}}, Case{{1, 3}, 0, {2}}, Case{{1, 2, 3}, 3, {last}}}) {
-        PreferenceStore::Open(":memory:");
+        ResetSave();
         for (int car : c.owned) Own(car);
         Cars().SetPP_CurrentCar(c.selected);
         RefreshMenu();

@@ -61,7 +61,7 @@ TEST_F(StorePanelTest, OwnedCarsLeaveTheShelfAndTheRestCloseRanks) {
         Boot();
         OwnAndRefresh(c.owned);
         EXPECT_EQ(Layout(), c.layout) << c.owned.size() << " owned";
-        PreferenceStore::Open(":memory:");
+        ResetSave();
     }
 }
 
