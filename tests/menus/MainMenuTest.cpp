@@ -67,6 +67,16 @@ TEST_F(MainMenuTest, TheMenuIsPresentForTheSoundManagerOnlyWhileItLives) {
     EXPECT_FALSE(SoundManager::MainMenuPresent());
 }
 
+TEST_F(MainMenuTest, TheMenuTrackRisesOnceTheLoadingScreenHasGone) {
+    Frames(2);
+    AudioSource& music = *SoundManager::Instance->MusicSource;
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(music.clip, S_AllAudioClips::Instance()->MusicAudioClips[0]);
+    const float early = music.Volume();
+    Seconds(2);
+    EXPECT_GT(music.Volume(), early);
+}
+
 TEST_F(MainMenuTest, TheQuitPanelsYesLeavesTheGame) {
     Application::ResetQuit();
     ASSERT_TRUE(Click("BackButton"));
