@@ -5,6 +5,7 @@
 #include "audio/SoundManager.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/MenuFixture.hpp"
+#include "menus/MoreGamesPanel.hpp"
 #include "platform/core/Application.hpp"
 #include "profile/S_AllLevels.hpp"
 
@@ -75,6 +76,23 @@ TEST_F(MainMenuTest, TheMenuTrackRisesOnceTheLoadingScreenHasGone) {
     const float early = music.Volume();
     Seconds(2);
     EXPECT_GT(music.Volume(), early);
+}
+
+TEST_F(MainMenuTest, TheMoreGamesPanelGoesThroughTheHistoryOnlyInTheMenu) {
+    ASSERT_TRUE(Click("MoreGamesButton"));
+    EXPECT_TRUE(Shown("MoreGamesPanel"));
+    EXPECT_FALSE(Shown("MainMenuPanel"));
+    EXPECT_TRUE(BackIconShown());
+    ASSERT_TRUE(Click("CloseMoreGamesButton"));
+    EXPECT_FALSE(Shown("MoreGamesPanel"));
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+    EXPECT_TRUE(QuitIconShown());
+
+    ASSERT_TRUE(Click("Play"));
+    ASSERT_GE(FramesUntil([&] { return !IsLoaded(kMainMenuScene); }), 0);
+    Frame();
+    EXPECT_FALSE(MoreGamesPanel::OpenInMenu);
+    EXPECT_FALSE(MoreGamesPanel::CloseInMenu);
 }
 
 TEST_F(MainMenuTest, TheQuitPanelsYesLeavesTheGame) {
