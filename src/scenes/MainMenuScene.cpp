@@ -40,7 +40,7 @@ using Place = UiKit::Place;
 
 // The menu's palette: a deep night blue behind warm orange controls.
 constexpr glm::vec4 kMenuBackground{0.05f, 0.07f, 0.13f, 0.94f};
-constexpr glm::vec4 kBoxColor{0.11f, 0.14f, 0.22f, 0.97f};
+constexpr glm::vec4 kBoxColor{0.11f, 0.14f, 0.22f, 1.0f};
 constexpr glm::vec4 kTopBarColor{0.03f, 0.04f, 0.08f, 0.85f};
 constexpr glm::vec4 kSecondaryButton{0.22f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
@@ -131,7 +131,7 @@ void BuildTopBar(SceneObject& canvas, MainMenu& menu, MenuSceneStart& start) {
     backImage.SetActive(false);
     SceneObject& cash = UiKit::MakePanel(bar, "CashPanel", Place::At({1.0f, 0.5f}, {-170.0f, 0.0f}, {280.0f, 62.0f}),
                                          {0.0f, 0.0f, 0.0f, 0.5f});
-    UiKit::MakeImage(cash, "CashIcon", Place::At({0.0f, 0.5f}, {34.0f, 0.0f}, {44.0f, 44.0f}), "Coin", kGold);
+    UiKit::MakeImage(cash, "CashIcon", Place::At({0.0f, 0.5f}, {34.0f, 0.0f}, {40.0f, 40.0f}), "Ring", kGold);
     Text& cashText = UiKit::MakeText(cash, "cashButtonText", "", Place::At({0.0f, 0.5f}, {160.0f, 0.0f}, {200.0f, 56.0f}), 34.0f);
     cashText.color = kGold;
     bar.AddComponent<TopBarLink>().cashButtonText = &cashText;
@@ -199,8 +199,10 @@ Slider& MakeVolumeSlider(SceneObject& box, const std::string& name, const std::s
 
 Toggle& MakeModeToggle(SceneObject& box, ToggleGroup& group, const std::string& name, const std::string& label, float x,
                        const std::string& operation) {
-    SceneObject& object = UiKit::MakePanel(box, name, Centre({x, -120.0f}, {200.0f, 70.0f}), kSecondaryButton);
-    UiKit::MakeText(object, "Text", label, Place::Stretch(), 26.0f);
+    SceneObject& object = UiKit::MakePanel(box, name, Centre({x, -110.0f}, {220.0f, 70.0f}), kSecondaryButton);
+    // The label keeps to the left; the switch itself is drawn at the right end.
+    Text& text = UiKit::MakeText(object, "Text", label, {{0.0f, 0.0f}, {0.6f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}, 24.0f);
+    text.Obj().GetComponent<RectTransform>()->SetOffsetMin({14.0f, 0.0f});
     auto& toggle = object.AddComponent<Toggle>();
     toggle.SetGroup(&group);
     // Only the toggle turned on sets the mode; the others going off say nothing.
@@ -212,18 +214,18 @@ Toggle& MakeModeToggle(SceneObject& box, ToggleGroup& group, const std::string& 
 
 void BuildSettingsPanel(SceneObject& canvas, SceneObject& menus) {
     SceneObject& panel = MakeMenuPanel(canvas, "SettingsPanel", "SETTINGS");
-    SceneObject& box = UiKit::MakePanel(panel, "SettingsBox", Centre({0.0f, -40.0f}, {820.0f, 440.0f}), kBoxColor);
+    SceneObject& box = UiKit::MakePanel(panel, "SettingsBox", Centre({0.0f, -50.0f}, {820.0f, 480.0f}), kBoxColor);
     auto& settings = menus.AddComponent<SettingsPanel>();
     settings.Panel = &panel;
     settings.MusicSlider = &MakeVolumeSlider(box, "MusicSlider", "MUSIC", 150.0f);
     settings.SFXSlider = &MakeVolumeSlider(box, "SFXSlider", "SOUND FX", 70.0f);
-    UiKit::MakeText(box, "ControlsLabel", "CONTROLS", Centre({0.0f, -40.0f}, {400.0f, 50.0f}), 30.0f).color = kSubtle;
+    UiKit::MakeText(box, "ControlsLabel", "CONTROLS", Centre({0.0f, -30.0f}, {400.0f, 50.0f}), 30.0f).color = kSubtle;
     auto& group = box.AddComponent<ToggleGroup>();
-    settings.ButtonToggle = &MakeModeToggle(box, group, "ButtonToggle", "BUTTONS", -230.0f, "SettingsPanel.SetButtonControls");
+    settings.ButtonToggle = &MakeModeToggle(box, group, "ButtonToggle", "BUTTONS", -245.0f, "SettingsPanel.SetButtonControls");
     settings.TiltToggle = &MakeModeToggle(box, group, "TiltToggle", "TILT", 0.0f, "SettingsPanel.SetTiltControls");
     settings.SteeringToggle =
-        &MakeModeToggle(box, group, "SteeringToggle", "WHEEL", 230.0f, "SettingsPanel.SetSteeringWheelControls");
-    SecondaryButton(box, "PrivacyButton", "PRIVACY POLICY", Centre({0.0f, -185.0f}, {300.0f, 56.0f}), "PrivacyPolicy.OpenPanel");
+        &MakeModeToggle(box, group, "SteeringToggle", "WHEEL", 245.0f, "SettingsPanel.SetSteeringWheelControls");
+    SecondaryButton(box, "PrivacyButton", "PRIVACY POLICY", Centre({0.0f, -195.0f}, {300.0f, 56.0f}), "PrivacyPolicy.OpenPanel");
 }
 
 SceneObject& BuildPrivacyPanel(SceneObject& canvas, SceneObject& menus) {

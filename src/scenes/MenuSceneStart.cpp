@@ -1,5 +1,7 @@
 #include "scenes/MenuSceneStart.hpp"
 
+#include "audio/SoundManager.hpp"
+#include "loading/LoadingManager.hpp"
 #include "menus/BottomLeftPanel.hpp"
 #include "menus/MainMenu.hpp"
 #include "menus/PrivacyPolicy.hpp"
@@ -16,7 +18,15 @@ void Show(const Weak<SceneObject>& object, bool on) {
 
 void MenuSceneStart::OnStart() {
     if (MainMenu::Instance) MainMenu::Instance->InitMainMenu();
+    StartRoutine(StartMenuMusic());
     if (!PrivacyPolicy::PrivacyAccepted()) StartRoutine(AskForPrivacyAcceptance());
+}
+
+// Every change of screen fades the music out; the menu's own track rises again once the
+// loading screen has gone, so the player never hears it over the loading counter.
+Routine MenuSceneStart::StartMenuMusic() {
+    co_await WaitUntil([] { return !LoadingManager::Instance || !LoadingManager::Instance->LoadingDetail; });
+    if (SoundManager::Instance) SoundManager::Instance->PlayMusicSmooth();
 }
 
 // Until the notice is accepted nothing else of the menu can be used: no main menu panel, no

@@ -5,8 +5,8 @@
 
 namespace rr {
 
-// What the menu scene does as it comes in: the main menu's refresh, once per visit, and on a
-// first start the privacy notice in front of everything until the player accepts it.
+// What the menu scene does as it comes in: the main menu's refresh, once per visit, the menu
+// music, and on a first start the privacy notice in front of everything until accepted.
 class MenuSceneStart : public Component {
 public:
     // Hidden while the notice of a first start is up.
@@ -17,6 +17,7 @@ protected:
     void OnStart() override;
 
 private:
+    Routine StartMenuMusic();
     Routine AskForPrivacyAcceptance();
 };
 
