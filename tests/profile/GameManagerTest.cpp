@@ -6,7 +6,6 @@
 
 #include "platform/store/PreferenceStore.hpp"
 #include "profile/S_AllLevels.hpp"
-#include "profile/TopBarLink.hpp"
 #include "support/GameFixture.hpp"
 
 namespace rr {
@@ -18,14 +17,11 @@ class GameManagerTest : public GameFixture {
 protected:
     GameManager& Manager() { return *GameManager::Instance; }
 
-    // A menu-like top bar, linked the way the menu scene links it.
-    SceneObject& AddTopBar() {
-        const Template topBar{"TopBarPanel", [](SceneObject& bar) {
-                                  auto& label = bar.CreateChild("cashButtonText").AddComponent<rr::Text>();
-                                  bar.AddComponent<TopBarLink>().cashButtonText = Weak<rr::Text>(&label);
-                              }};
-        return world->Instantiate(topBar);
-    }
+    // The privacy notice accepted, so that the menu's top bar is in view.
+    void BeforeBoot() override { PreferenceStore::SetInt("privacyPolicy", 1); }
+
+    // The menu scene's own top bar, which it links to the GameManager as it comes in.
+    SceneObject& AddTopBar() { return *Find("TopBarPanel"); }
 };
 
 TEST_F(GameManagerTest, AFreshInstallReadsEveryDefault) {

@@ -1,0 +1,258 @@
+#include "scenes/GarageSceneContent.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "menus/CarBuyButton.hpp"
+#include "menus/GaragePanel.hpp"
+#include "menus/SmoothOrbitCam.hpp"
+#include "menus/StorePanel.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/effects/ParticleSystem.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/RenderSettings.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "profile/S_AllCars.hpp"
+#include "scenes/UiKit.hpp"
+#include "vehicle/StuntCar.hpp"
+
+namespace rr {
+namespace {
+
+using Place = UiKit::Place;
+
+constexpr glm::vec4 kBoxColor{0.08f, 0.1f, 0.16f, 0.8f};
+constexpr glm::vec4 kBarBackColor{0.25f, 0.27f, 0.33f, 1.0f};
+constexpr glm::vec4 kBarColor{0.3f, 0.85f, 0.35f, 1.0f};
+constexpr glm::vec4 kPlayColor{0.2f, 0.75f, 0.3f, 1.0f};
+constexpr glm::vec4 kTabColor{0.2f, 0.35f, 0.6f, 1.0f};
+// The turntable's top, where the cars stand.
+constexpr float kTurntableTop = 0.3f;
+constexpr float kRimHeight = 0.1f;
+constexpr const char* kOrbitTuningFile = "cameras/garage_orbit.json";
+
+Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return Place::At(anchor, position, size); }
+
+// ---- the garage panel ------------------------------------------------------------------
+
+Image& AddRatingBar(SceneObject& box, const std::string& name, const std::string& label, float y) {
+    auto& caption = UiKit::MakeText(box, name + "Label", label, At({0.0f, 1.0f}, {85.0f, y}, {150.0f, 36.0f}), 22.0f);
+    caption.alignment = TextAlignment::MiddleLeft;
+    UiKit::MakeImage(box, name + "Back", At({0.0f, 1.0f}, {250.0f, y}, {170.0f, 18.0f}), "", kBarBackColor).raycastTarget = false;
+    Image& fill = UiKit::MakeImage(box, name, At({0.0f, 1.0f}, {250.0f, y}, {170.0f, 18.0f}), "", kBarColor);
+    fill.fillMethod = ImageFillMethod::Horizontal;
+    fill.raycastTarget = false;
+    return fill;
+}
+
+void BuildGaragePanel(SceneObject& canvas, GaragePanel& garage) {
+    // Not a blocking panel: a finger anywhere off the controls turns the car.
+    SceneObject& panel = UiKit::MakeObject(canvas, "GaragePanel", Place::Stretch());
+    garage.panel = &panel;
+
+    // Below the menu's top bar.
+    auto& name = UiKit::MakeText(panel, "CarsName", "", At({0.5f, 1.0f}, {0.0f, -135.0f}, {700.0f, 80.0f}), 60.0f);
+    garage.CarsName = &name;
+
+    SceneObject& stats = UiKit::MakePanel(panel, "CarStats", At({0.0f, 1.0f}, {205.0f, -230.0f}, {350.0f, 230.0f}), kBoxColor);
+    garage.SpeedFilledImage = &AddRatingBar(stats, "SpeedFilledImage", "SPEED", -40.0f);
+    garage.HandlingFilledImage = &AddRatingBar(stats, "HandlingFilledImage", "HANDLING", -90.0f);
+    garage.BrakeFilledImage = &AddRatingBar(stats, "BrakeFilledImage", "BRAKE", -140.0f);
+    garage.GripFilledImage = &AddRatingBar(stats, "GripFilledImage", "GRIP", -190.0f);
+
+    garage.PreviousButton = &UiKit::MakeButton(panel, "PreviousButton", "<", At({0.0f, 0.5f}, {70.0f, -70.0f}, {90.0f, 130.0f}),
+                                               "GaragePanel.PreviousCar").Obj();
+    garage.NextButton = &UiKit::MakeButton(panel, "NextButton", ">", At({1.0f, 0.5f}, {-70.0f, -70.0f}, {90.0f, 130.0f}),
+                                           "GaragePanel.NextCar").Obj();
+
+    Button& play = UiKit::MakeButton(panel, "PlayCar", "PLAY", At({1.0f, 0.0f}, {-170.0f, 75.0f}, {260.0f, 90.0f}), "GaragePanel.Play");
+    play.Obj().GetComponent<Image>()->color = kPlayColor;
+    garage.PlayButton = &play.Obj();
+
+    Button& buy = UiKit::MakeButton(panel, "BuyCarButton", "BUY", At({1.0f, 0.0f}, {-170.0f, 75.0f}, {260.0f, 90.0f}), "GaragePanel.BuyCar");
+    garage.BuyCarButton = &buy.Obj();
+    // The price sits above the button, so it reads before the press.
+    garage.carPriceText = &UiKit::MakeText(buy.Obj(), "carPriceText", "", At({0.5f, 1.0f}, {0.0f, 30.0f}, {260.0f, 44.0f}), 34.0f);
+
+    panel.SetActive(false);
+}
+
+// ---- the store panel -------------------------------------------------------------------
+
+void AddShelfButton(SceneObject& shelf, StorePanel& store, const S_AllCars& catalog, int id, size_t slot, size_t slots) {
+    const float spacing = 260.0f;
+    const float x = (static_cast<float>(slot) - (static_cast<float>(slots) - 1.0f) * 0.5f) * spacing;
+    SceneObject& object = UiKit::MakePanel(shelf, "CarBuyButton" + std::to_string(id), At({0.5f, 0.5f}, {x, 0.0f}, {230.0f, 300.0f}),
+                                           kBoxColor);
+    auto& seller = object.AddComponent<CarBuyButton>();
+    seller.id = id;
+    seller.InitializedByStorePanel = true;
+    seller.image = &UiKit::MakeImage(object, "image", At({0.5f, 1.0f}, {0.0f, -80.0f}, {200.0f, 120.0f}), "");
+    const std::string& carName = catalog.carDescriptions[static_cast<size_t>(id)].CarName;
+    UiKit::MakeText(object, "CarName", carName, At({0.5f, 0.5f}, {0.0f, -20.0f}, {220.0f, 40.0f}), 28.0f);
+    seller.PriceCashText = &UiKit::MakeText(object, "PriceCashText", "", At({0.5f, 0.0f}, {0.0f, 90.0f}, {220.0f, 40.0f}), 30.0f);
+    Weak<CarBuyButton> sells(&seller);
+    UiKit::MakeButton(object, "BuyWithCash", "BUY", At({0.5f, 0.0f}, {0.0f, 35.0f}, {180.0f, 54.0f}), [sells] {
+        if (CarBuyButton* b = sells.Get()) b->BuyWithCash();
+    });
+    store.CarBuyButtons.push_back(&seller);
+    store.CarButtonRectTransforms.push_back(object.GetComponent<RectTransform>());
+}
+
+void BuildStorePanel(SceneObject& canvas, StorePanel& store) {
+    SceneObject& panel = UiKit::MakePanel(canvas, "StorePanel", Place::Stretch(), {0.05f, 0.06f, 0.1f, 0.97f});
+    store.Panel = &panel;
+    UiKit::MakeText(panel, "StoreTitle", "STORE", At({0.5f, 1.0f}, {0.0f, -130.0f}, {500.0f, 70.0f}), 52.0f);
+
+    SceneObject& tab = UiKit::MakePanel(panel, "CarsToggle", At({0.5f, 1.0f}, {0.0f, -195.0f}, {200.0f, 50.0f}), kTabColor);
+    UiKit::MakeText(tab, "Text", "CARS", Place::Stretch(), 26.0f);
+    auto& toggle = tab.AddComponent<Toggle>();
+    toggle.SetIsOnWithoutNotify(true);
+    store.CarsToggle = &toggle;
+
+    SceneObject& cars = UiKit::MakeObject(panel, "CarsPanel", At({0.5f, 0.5f}, {0.0f, -80.0f}, {1200.0f, 340.0f}));
+    store.CarsPanel = &cars;
+    Weak<SceneObject> carsPanel(&cars);
+    toggle.AddListener([carsPanel](bool on) {
+        if (SceneObject* c = carsPanel.Get()) c->SetActive(on);
+    });
+
+    const S_AllCars& catalog = *S_AllCars::Instance();
+    // Car 0 is the starter car and never for sale.
+    const size_t forSale = catalog.CarCount() > 1 ? static_cast<size_t>(catalog.CarCount() - 1) : 0;
+    for (size_t i = 0; i < forSale; ++i) AddShelfButton(cars, store, catalog, static_cast<int>(i) + 1, i, forSale);
+    panel.SetActive(false);
+}
+
+// ---- the showroom ----------------------------------------------------------------------
+
+MeshRenderer& AddMesh(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 colour) {
+    auto& mesh = object.AddComponent<MeshRenderer>();
+    mesh.shape = shape;
+    mesh.size = size;
+    mesh.color = colour;
+    return mesh;
+}
+
+void AddLight(SceneObject& parent, const std::string& name, LightKind kind, glm::vec3 position, glm::quat rotation,
+              glm::vec3 colour, float intensity, float range) {
+    SceneObject& object = parent.CreateChild(name);
+    object.SetLocalPosition(position);
+    object.SetLocalRotation(rotation);
+    auto& light = object.AddComponent<Light>();
+    light.kind = kind;
+    light.color = colour;
+    light.intensity = intensity;
+    light.range = range;
+}
+
+glm::quat LookDown(float pitchDegrees, float yawDegrees) {
+    return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(-pitchDegrees), glm::vec3(1, 0, 0));
+}
+
+// A dim studio: dark sky, and fog that hides where the floor ends.
+void SetStudioLook() {
+    RenderSettings& look = RenderSettings::Current();
+    look.skyTop = {0.04f, 0.05f, 0.08f};
+    look.skyHorizon = {0.2f, 0.22f, 0.28f};
+    look.ambient = {0.32f, 0.34f, 0.4f};
+    look.fogColor = look.skyHorizon;
+    look.fogStart = 14.0f;
+    look.fogEnd = 40.0f;
+}
+
+void BuildStage(SceneObject& showroom) {
+    SetStudioLook();
+    SceneObject& floor = showroom.CreateChild("ShowroomFloor");
+    floor.SetLocalPosition({0.0f, -0.01f, 0.0f});
+    AddMesh(floor, MeshShape::Plane, {60.0f, 1.0f, 60.0f}, {0.16f, 0.17f, 0.2f, 1.0f}).castShadows = false;
+    SceneObject& turntable = showroom.CreateChild("Turntable");
+    turntable.SetLocalPosition({0.0f, kTurntableTop * 0.5f + kRimHeight * 0.5f, 0.0f});
+    // The stage casts no shadow of its own: on its flat top that only shows as acne.
+    AddMesh(turntable, MeshShape::Cylinder, {7.0f, kTurntableTop - kRimHeight, 7.0f}, {0.45f, 0.46f, 0.5f, 1.0f}).castShadows = false;
+    SceneObject& rim = showroom.CreateChild("TurntableRim");
+    // A glowing ring under the turntable, apart from it so no two faces share a depth.
+    rim.SetLocalPosition({0.0f, kRimHeight * 0.5f, 0.0f});
+    MeshRenderer& glow = AddMesh(rim, MeshShape::Cylinder, {7.4f, kRimHeight, 7.4f}, {0.95f, 0.6f, 0.1f, 1.0f});
+    glow.unlit = true;
+    glow.castShadows = false;
+
+    AddLight(showroom, "KeyLight", LightKind::Directional, {0, 10, 0}, LookDown(50.0f, 35.0f), {1.0f, 0.97f, 0.9f}, 1.1f, 0.0f);
+    AddLight(showroom, "FillLight", LightKind::Point, {-5.0f, 4.0f, 4.0f}, glm::quat(1, 0, 0, 0), {0.6f, 0.75f, 1.0f}, 1.2f, 14.0f);
+    AddLight(showroom, "RimLight", LightKind::Point, {5.0f, 3.5f, -4.0f}, glm::quat(1, 0, 0, 0), {1.0f, 0.8f, 0.55f}, 1.0f, 14.0f);
+}
+
+ParticleSystem& AddSpark(SceneObject& showroom, const std::string& name, glm::vec3 position, bool looping) {
+    SceneObject& object = showroom.CreateChild(name);
+    object.SetLocalPosition(position);
+    auto& spark = object.AddComponent<ParticleSystem>();
+    spark.playOnAwake = false;
+    spark.loop = looping;
+    spark.duration = looping ? 1.0f : 0.4f;
+    spark.emissionRate = looping ? 160.0f : 0.0f;
+    if (!looping) spark.bursts = {{0.0f, 60}};
+    spark.startLifetime = {0.3f, 0.7f};
+    spark.startSpeed = {3.0f, 7.0f};
+    spark.startSize = {0.05f, 0.12f};
+    spark.gravityModifier = 0.6f;
+    spark.shape = EmitterShape::Cone;
+    spark.coneAngle = 35.0f;
+    spark.shapeRadius = 0.3f;
+    spark.simulationSpace = SimulationSpace::World;
+    return spark;
+}
+
+void BuildCars(SceneObject& showroom, GaragePanel& garage) {
+    SceneObject& holder = showroom.CreateChild("Cars");
+    holder.SetLocalPosition({0.0f, kTurntableTop, 0.0f});
+    const S_AllCars& catalog = *S_AllCars::Instance();
+    for (int i = 0; i < catalog.CarCount(); ++i) {
+        const Template car = StuntCar::MakeTemplate(catalog.carTemplates[static_cast<size_t>(i)]);
+        SceneObject& model = holder.CreateChild("Car" + std::to_string(i));
+        car.build(model);
+        // Three-quarter view towards the camera's start.
+        model.SetLocalRotation(glm::angleAxis(glm::radians(-35.0f), glm::vec3(0, 1, 0)));
+        if (auto* controller = model.GetComponent<StuntCar>()) controller->SetCanControl(false);
+        // Held from the start: the showroom has no ground to stand on.
+        if (auto* body = model.GetComponent<RigidBody>()) body->SetKinematic(true);
+        model.SetActive(false);
+        garage.Cars.push_back(&model);
+    }
+    garage.CarColors = catalog.CarColors;
+}
+
+void BuildOrbitCamera(Scene& scene, SceneObject& showroom) {
+    SceneObject& camera = scene.CreateObject("GarageCamera");
+    auto& view = camera.AddComponent<Camera>();
+    view.clearColor = {0.09f, 0.1f, 0.14f, 1.0f};
+    view.fieldOfView = 50.0f;
+    auto& orbit = camera.AddComponent<SmoothOrbitCam>();
+    orbit.target = showroom.Find("Cars");
+    orbit.LoadTuning(kOrbitTuningFile);
+}
+
+}  // namespace
+
+void GarageSceneContent::Build(Scene& scene, SceneObject& canvas) {
+    SceneObject& garageObject = scene.CreateObject("Garage");
+    auto& garage = garageObject.AddComponent<GaragePanel>();
+    BuildGaragePanel(canvas, garage);
+
+    SceneObject& storeObject = scene.CreateObject("Store");
+    BuildStorePanel(canvas, storeObject.AddComponent<StorePanel>());
+
+    SceneObject& showroom = scene.CreateObject("Showroom");
+    BuildStage(showroom);
+    BuildCars(showroom, garage);
+    garage.SparkParticle = &AddSpark(showroom, "SparkParticle", {-1.8f, kTurntableTop + 0.2f, 1.6f}, true);
+    garage.SparkParticleTwo = &AddSpark(showroom, "SparkParticleTwo", {1.8f, kTurntableTop + 0.2f, 1.6f}, false);
+    BuildOrbitCamera(scene, showroom);
+}
+
+}  // namespace rr

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "level_run/Gameplay.hpp"
+#include "menus/GarageFixture.hpp"
+#include "profile/S_AllLevels.hpp"
+#include "vehicle/StuntCar.hpp"
+
+namespace rr {
+namespace {
+
+using test::GarageFixture;
+
+class GaragePlayTest : public GarageFixture {
+protected:
+    static constexpr int kGameplayScene = 3;
+
+    // Plays from the garage and waits until the level run has its car.
+    StuntCar* PlayAndWaitForTheCar() {
+        Call("GaragePanel.Play");
+        const int frames = FramesUntil([] { return Gameplay::Instance && Gameplay::Instance->playerCar.Get(); }, 1200);
+        if (frames < 0) ADD_FAILURE() << "the level run never got a car";
+        return Gameplay::Instance ? Gameplay::Instance->playerCar.Get() : nullptr;
+    }
+};
+
+TEST_F(GaragePlayTest, PlayDrivesTheCarOnShowOnTheSelectedLevel) {
+    const int level = 2;
+    S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level);
+    Own(1);
+    Own(2);
+    Garage().Panel()->SetActive(true);
+    Call("GaragePanel.NextCar");
+    Call("GaragePanel.NextCar");
+    Seconds(0.2);
+    ASSERT_EQ(ModelsShown(), std::vector<int>{2});
+    StuntCar* car = PlayAndWaitForTheCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->Template().name, Cars().carTemplates[2]->name);
+    EXPECT_TRUE(IsLoaded(kGameplayScene));
+    EXPECT_TRUE(IsLoaded(S_AllLevels::BuildIndexOfLevel(level)));
+    EXPECT_FALSE(IsLoaded(kMainMenuScene));
+}
+
+// The menu starts on the stored car, so Play without browsing drives that one too.
+TEST_F(GaragePlayTest, AfterARestartPlayDrivesTheStoredCar) {
+    Own(3);
+    Cars().SetPP_CurrentCar(3);
+    Boot();
+    RefreshMenu();
+    ASSERT_EQ(ModelsShown(), std::vector<int>{3});
+    StuntCar* car = PlayAndWaitForTheCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->Template().name, Cars().carTemplates[3]->name);
+}
+
+}  // namespace
+}  // namespace rr
