@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;
         }
-        return checker.Run(cl->level, std::cout, std::cerr);
+        return checker.Run(cl->level, std::cout, std::cerr, cl->verbose);
     }
 
     const bool sim = cl->mode == CommandLine::Mode::Sim;
