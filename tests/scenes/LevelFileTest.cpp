@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kFile + "track: the last piece must be a finish"},
         BadLevel{"TwoGapsInARow", Level("", R"({"piece": "gap", "length": 10}, {"piece": "gap", "length": 10}, {"piece": "road", "length": 20})"),
                  kFile + "track: pieces 1 and 2 are both gaps; join them"},
-        BadLevel{"EmptyRoute", Level(R"(, "route": [])"), kFile + "route: a route needs at least one waypoint"}),
+        BadLevel{"EmptyRoute", Level(R"(, "route": [])"), kFile + "route: a route needs at least one waypoint"},
+        BadLevel{"MisspeltWaypointField", Level(R"(, "route": [{"position": [0, 0, -20], "sped": 50}])"),
+                 kFile + "route[0].sped: unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFileTest, NumbersMustRunFromOneWithoutAGapOrARepeat) {
