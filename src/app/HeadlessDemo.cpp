@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/LevelChecker.hpp"
 #include "app/RunObserver.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
@@ -157,7 +158,7 @@ private:
         if (RunObserver* seen = observer_.Get()) {
             for (; flightsTold_ < seen->flights.size(); ++flightsTold_) {
                 const double seconds = seen->flights[flightsTold_].seconds;
-                if (seconds < 0.5) continue;
+                if (seconds < LevelChecker::kJumpSeconds) continue;  // a hop, not a jump
                 char text[64];
                 std::snprintf(text, sizeof text, "jump: %.1f s in the air", seconds);
                 Say(text);
