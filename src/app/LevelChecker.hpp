@@ -93,7 +93,8 @@ public:
     // 2 when the level number is not there.
     int Run(std::optional<int> level, std::ostream& out, std::ostream& err, bool verbose = false);
 
-    // The same drive on a session the caller booted at the menu (the headless demo's).
+    // The same drive on a session the caller booted at the menu (the benchmark's), with
+    // its flights but no jumps counted: telling a jump needs the level file (Check does it).
     // `onFrame` runs after every frame.
     static Result Drive(GameSession& session, int level, double frameSeconds,
                         const std::function<void()>& onFrame = {});
