@@ -90,6 +90,7 @@ LevelChecker::Facts LevelChecker::Facts::Of(const LevelFile& level) {
             ++facts.obstacles;
             if (t.motion) ++facts.movingObstacles;
         }
+        facts.props += static_cast<int>(piece.props.size());
         if (piece.kind == LevelFile::PieceKind::Gap) {
             ++facts.gaps;
             facts.longestGap = std::max(facts.longestGap, static_cast<double>(piece.length));
@@ -114,7 +115,7 @@ std::string LevelChecker::Report::Detail() const {
     text += "  " + std::to_string(facts.hurdles) + " hurdles (" + std::to_string(facts.movingHurdles) + " moving), " +
             std::to_string(facts.obstacles) + " obstacles (" + std::to_string(facts.movingObstacles) + " moving), " +
             std::to_string(facts.gaps) + " gaps (longest " + Seconds(facts.longestGap) + " m), narrowest road " +
-            Seconds(facts.narrowest) + " m\n";
+            Seconds(facts.narrowest) + " m, " + std::to_string(facts.props) + " props\n";
     if (result.finished)
         text += "  " + std::to_string(static_cast<int>(std::lround(result.ShareUsed() * 100))) + " % of the time used\n";
     if (result.jumps == 0) text += "  no real jump: no flight of " + Seconds(kJumpSeconds) + " s or more over a gap\n";

@@ -46,6 +46,7 @@ public:
         int movingHurdles = 0;
         int obstacles = 0;  // solid blocks on the road
         int movingObstacles = 0;
+        int props = 0;  // scenery
         int gaps = 0;
         double longestGap = 0.0;  // m
         double narrowest = 0.0;   // m, the narrowest piece of road

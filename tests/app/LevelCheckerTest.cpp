@@ -130,7 +130,7 @@ TEST_F(CheckerFixture, ALevelThatIsNotThereIsAUsageError) {
 }
 
 // What makes the shipped levels worth driving: every one finishes with time to spare and
-// has real jumps; hurdles from the second on; and each is harder than the one before it
+// has real jumps and scenery; hurdles from the second on; and each is harder than the one before it
 // (a larger share of its time needed, more in the way), with the longest leaps at the end.
 TEST(ShippedLevels, FinishWithRealJumpsAndRiseInDifficulty) {
     Log::SetEcho(false);
@@ -149,6 +149,7 @@ TEST(ShippedLevels, FinishWithRealJumpsAndRiseInDifficulty) {
         SCOPED_TRACE(r.Line());
         EXPECT_TRUE(r.Passed());
         EXPECT_GE(r.jumps, 1) << reports[i].Detail();
+        EXPECT_GE(f.props, 2) << "scenery beside the road";
         if (i == 0) continue;
         EXPECT_GE(f.hurdles, 1);
         const LevelChecker::Report& before = reports[i - 1];
