@@ -33,9 +33,9 @@ namespace {
 constexpr int kMenuScene = 2;
 constexpr int kLoadingScene = 0;
 
-std::string Seconds(double s) {
+std::string OneDecimal(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", s);
+    std::snprintf(text, sizeof text, "%.1f", value);
     return text;
 }
 
@@ -52,10 +52,10 @@ bool AtMenu(World& world) {
 // Why the run stopped, when it stopped for a reason other than the finish.
 std::string WreckReason(const RunObserver& observer, const StuntCar& car) {
     for (auto it = observer.entries.rbegin(); it != observer.entries.rend(); ++it) {
-        if (it->tag == "Respawner") return "fell off the track at " + Seconds(it->time) + " s near " + Place(it->position);
-        if (it->tag == "Hurdle") return "hit a hurdle at " + Seconds(it->time) + " s near " + Place(it->position);
+        if (it->tag == "Respawner") return "fell off the track at " + OneDecimal(it->time) + " s near " + Place(it->position);
+        if (it->tag == "Hurdle") return "hit a hurdle at " + OneDecimal(it->time) + " s near " + Place(it->position);
     }
-    return "the car was wrecked at " + Seconds(observer.Seconds()) + " s near " +
+    return "the car was wrecked at " + OneDecimal(observer.Seconds()) + " s near " +
            Place(car.Obj().Position());
 }
 
@@ -68,7 +68,7 @@ bool LevelChecker::Result::Passed() const {
 std::string LevelChecker::Result::Line() const {
     const std::string head = "level " + std::to_string(level) + ": ";
     if (!finished) return head + "NOT finished: " + why;
-    return head + "finished in " + Seconds(seconds) + " s of " + std::to_string(levelTime) + " s";
+    return head + "finished in " + OneDecimal(seconds) + " s of " + std::to_string(levelTime) + " s";
 }
 
 double LevelChecker::Result::ShareUsed() const {
@@ -98,7 +98,6 @@ LevelChecker::Facts LevelChecker::Facts::Of(const LevelFile& level) {
         }
         facts.narrowest = first ? piece.width : std::min(facts.narrowest, static_cast<double>(piece.width));
         first = false;
-        facts.anyRails = facts.anyRails || piece.rails;
     }
     return facts;
 }
@@ -108,17 +107,17 @@ std::string LevelChecker::Report::Detail() const {
     if (!result.jumpSeconds.empty()) {
         jumps += " (";
         for (size_t i = 0; i < result.jumpSeconds.size(); ++i)
-            jumps += (i ? ", " : "") + Seconds(result.jumpSeconds[i]) + " s";
+            jumps += (i ? ", " : "") + OneDecimal(result.jumpSeconds[i]) + " s";
         jumps += ")";
     }
-    std::string text = "  " + jumps + ", longest flight " + Seconds(result.longestAir) + " s\n";
+    std::string text = "  " + jumps + ", longest flight " + OneDecimal(result.longestAir) + " s\n";
     text += "  " + std::to_string(facts.hurdles) + " hurdles (" + std::to_string(facts.movingHurdles) + " moving), " +
             std::to_string(facts.obstacles) + " obstacles (" + std::to_string(facts.movingObstacles) + " moving), " +
-            std::to_string(facts.gaps) + " gaps (longest " + Seconds(facts.longestGap) + " m), narrowest road " +
-            Seconds(facts.narrowest) + " m, " + std::to_string(facts.props) + " props\n";
+            std::to_string(facts.gaps) + " gaps (longest " + OneDecimal(facts.longestGap) + " m), narrowest road " +
+            OneDecimal(facts.narrowest) + " m, " + std::to_string(facts.props) + " props\n";
     if (result.finished)
         text += "  " + std::to_string(static_cast<int>(std::lround(result.ShareUsed() * 100))) + " % of the time used\n";
-    if (result.jumps == 0) text += "  no real jump: no flight of " + Seconds(kJumpSeconds) + " s or more over a gap\n";
+    if (result.jumps == 0) text += "  no real jump: no flight of " + OneDecimal(kJumpSeconds) + " s or more over a gap\n";
     return text;
 }
 
@@ -256,7 +255,7 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
             return result;
         }
         if (seen->Seconds() > limit) {
-            result.why = "still driving after " + Seconds(limit) + " s, near " + Place(car->Obj().Position());
+            result.why = "still driving after " + OneDecimal(limit) + " s, near " + Place(car->Obj().Position());
             return result;
         }
     }

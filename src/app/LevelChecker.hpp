@@ -50,7 +50,6 @@ public:
         int gaps = 0;
         double longestGap = 0.0;  // m
         double narrowest = 0.0;   // m, the narrowest piece of road
-        bool anyRails = false;
         // A hurdle or obstacle counts once, a moving one twice.
         int Hazards() const;
         static Facts Of(const LevelFile& level);
