@@ -7,7 +7,7 @@ namespace rr {
 const char* CommandLine::Usage() {
     return "usage: ramprush [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
            "       ramprush sim [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
-           "       ramprush lint-levels [--assets DIR] [--level N]\n"
+           "       ramprush lint-levels [--assets DIR] [--level N] [--verbose]\n"
            "       ramprush --help | --version\n";
 }
 
@@ -64,6 +64,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.level = static_cast<int>(*number);
+        } else if (a == "--verbose" && cl.mode == Mode::LintLevels) {
+            cl.verbose = true;
         } else if (cl.mode == Mode::Sim && !cl.script && (a == "-" || a.rfind("-", 0) != 0)) {
             cl.script = a;
         } else if (a.rfind("-", 0) == 0) {

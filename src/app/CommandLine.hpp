@@ -17,6 +17,7 @@ struct CommandLine {
     bool adTestScreen = false;          // start on the ad test screen
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs
     std::optional<int> level;           // lint-levels: check only this level (from 1)
+    bool verbose = false;               // lint-levels: each level's jumps, hazards and time share too
 
     // Parses argv[1..]; on a usage error returns nullopt and fills `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "ads/AdServices.hpp"
 #include "ads/AdTestScreen.hpp"
+#include "platform/assets/AssetError.hpp"
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
@@ -32,6 +33,16 @@ bool GameSession::Prepare(std::string& error) {
     PreferenceStore::Open(prefsPath_);
     Analytics::Open(Analytics::PathBeside(prefsPath_));
     Application::SetHeadless(options_.headless);
+    // The build reads every level file: one that cannot be used stops the start here, with
+    // its one line, rather than halfway into the boot.
+    if (options_.makeBuild) {
+        try {
+            build_ = options_.makeBuild();
+        } catch (const AssetError& e) {
+            error = e.what();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -39,7 +50,9 @@ void GameSession::Boot() {
     if (world_) return;
     // Each run starts with fresh simulated ad, consent and app-platform services.
     if (!AdServices::InstallSimulated()) Log::Error("The ad network settings could not be used; using its defaults");
-    world_ = std::make_unique<World>(options_.makeBuild ? options_.makeBuild() : BuildTable{});
+    if (!build_ && options_.makeBuild) build_ = options_.makeBuild();
+    world_ = std::make_unique<World>(build_ ? std::move(*build_) : BuildTable{});
+    build_.reset();
     world_->SetPhysics(std::make_unique<PhysicsWorld>());
     seconds_ = 0.0;
     if (options_.adTestScreen)

@@ -13,7 +13,7 @@ struct SessionOptions {
     std::string argv0;
     std::optional<std::string> prefsPath;  // default: the player's save file
     std::optional<std::string> assetsDir;
-    // Made at boot, once the assets folder is known (level scenes come from data files).
+    // Made by Prepare, once the assets folder is known (level scenes come from data files).
     std::function<BuildTable()> makeBuild;
     bool headless = true;
     // Starts on the ad test screen instead of the build's first scene.
@@ -29,8 +29,8 @@ public:
     explicit GameSession(SessionOptions options);
     ~GameSession();
 
-    // Finds the assets and opens the save file and the analytics outbox. On failure, `error`
-    // says what is missing.
+    // Finds the assets, opens the save file and the analytics outbox, and makes the build.
+    // On failure, `error` says in one line what is missing or which data file is wrong.
     bool Prepare(std::string& error);
     // Starts the world at the build's first scene.
     void Boot();
@@ -51,6 +51,7 @@ public:
 private:
     SessionOptions options_;
     std::unique_ptr<World> world_;
+    std::optional<BuildTable> build_;
     std::string prefsPath_;
     double seconds_ = 0.0;
     std::function<void()> everyFrame_;

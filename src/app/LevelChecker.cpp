@@ -1,5 +1,6 @@
 #include "app/LevelChecker.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "profile/S_AllLevels.hpp"
 #include "profile/S_MyResources.hpp"
 #include "scenes/GameBuild.hpp"
+#include "scenes/TrackLayout.hpp"
 #include "vehicle/StuntCar.hpp"
 
 namespace rr {
@@ -31,9 +33,9 @@ namespace {
 constexpr int kMenuScene = 2;
 constexpr int kLoadingScene = 0;
 
-std::string Seconds(double s) {
+std::string OneDecimal(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", s);
+    std::snprintf(text, sizeof text, "%.1f", value);
     return text;
 }
 
@@ -43,43 +45,6 @@ std::string Place(glm::vec3 p) {
     return text;
 }
 
-// Rides on the car: times its flights by physics steps and notes the volumes it drives into.
-class RunObserver : public Component {
-public:
-    struct Entry {
-        std::string tag;
-        double time;
-        glm::vec3 position;
-    };
-
-    explicit RunObserver(const CarController& car) : car_(car) {}
-
-    std::vector<Entry> entries;
-    int steps = 0;
-    int longestAirSteps = 0;
-    int jumps = 0;
-
-protected:
-    void OnPhysicsStep() override {
-        ++steps;
-        if (!car_.AnyWheelGrounded()) {
-            ++air_;
-            return;
-        }
-        if (air_ * Clock::kFixedDelta >= LevelChecker::kJumpSeconds) ++jumps;
-        longestAirSteps = std::max(longestAirSteps, air_);
-        air_ = 0;
-    }
-    void OnTriggerEntered(SceneObject& other) override {
-        if (other.Tag() == "Untagged") return;
-        entries.push_back({other.Tag(), steps * Clock::kFixedDelta, Obj().Position()});
-    }
-
-private:
-    const CarController& car_;
-    int air_ = 0;
-};
-
 bool AtMenu(World& world) {
     return world.SceneByBuildIndex(kMenuScene) && !world.SceneByBuildIndex(kLoadingScene);
 }
@@ -87,10 +52,10 @@ bool AtMenu(World& world) {
 // Why the run stopped, when it stopped for a reason other than the finish.
 std::string WreckReason(const RunObserver& observer, const StuntCar& car) {
     for (auto it = observer.entries.rbegin(); it != observer.entries.rend(); ++it) {
-        if (it->tag == "Respawner") return "fell off the track at " + Seconds(it->time) + " s near " + Place(it->position);
-        if (it->tag == "Hurdle") return "hit a hurdle at " + Seconds(it->time) + " s near " + Place(it->position);
+        if (it->tag == "Respawner") return "fell off the track at " + OneDecimal(it->time) + " s near " + Place(it->position);
+        if (it->tag == "Hurdle") return "hit a hurdle at " + OneDecimal(it->time) + " s near " + Place(it->position);
     }
-    return "the car was wrecked at " + Seconds(observer.steps * Clock::kFixedDelta) + " s near " +
+    return "the car was wrecked at " + OneDecimal(observer.Seconds()) + " s near " +
            Place(car.Obj().Position());
 }
 
@@ -103,7 +68,57 @@ bool LevelChecker::Result::Passed() const {
 std::string LevelChecker::Result::Line() const {
     const std::string head = "level " + std::to_string(level) + ": ";
     if (!finished) return head + "NOT finished: " + why;
-    return head + "finished in " + Seconds(seconds) + " s of " + std::to_string(levelTime) + " s";
+    return head + "finished in " + OneDecimal(seconds) + " s of " + std::to_string(levelTime) + " s";
+}
+
+double LevelChecker::Result::ShareUsed() const {
+    return finished && levelTime > 0 ? seconds / levelTime : 0.0;
+}
+
+int LevelChecker::Facts::Hazards() const { return hurdles + movingHurdles + obstacles + movingObstacles; }
+
+LevelChecker::Facts LevelChecker::Facts::Of(const LevelFile& level) {
+    Facts facts;
+    facts.narrowest = level.width;
+    bool first = true;
+    for (const LevelFile::Piece& piece : level.track) {
+        for (const LevelFile::Thing& t : piece.hurdles) {
+            ++facts.hurdles;
+            if (t.motion) ++facts.movingHurdles;
+        }
+        for (const LevelFile::Thing& t : piece.obstacles) {
+            ++facts.obstacles;
+            if (t.motion) ++facts.movingObstacles;
+        }
+        facts.props += static_cast<int>(piece.props.size());
+        if (piece.kind == LevelFile::PieceKind::Gap) {
+            ++facts.gaps;
+            facts.longestGap = std::max(facts.longestGap, static_cast<double>(piece.length));
+            continue;
+        }
+        facts.narrowest = first ? piece.width : std::min(facts.narrowest, static_cast<double>(piece.width));
+        first = false;
+    }
+    return facts;
+}
+
+std::string LevelChecker::Report::Detail() const {
+    std::string jumps = std::to_string(result.jumps) + (result.jumps == 1 ? " jump" : " jumps") + " over gaps";
+    if (!result.jumpSeconds.empty()) {
+        jumps += " (";
+        for (size_t i = 0; i < result.jumpSeconds.size(); ++i)
+            jumps += (i ? ", " : "") + OneDecimal(result.jumpSeconds[i]) + " s";
+        jumps += ")";
+    }
+    std::string text = "  " + jumps + ", longest flight " + OneDecimal(result.longestAir) + " s\n";
+    text += "  " + std::to_string(facts.hurdles) + " hurdles (" + std::to_string(facts.movingHurdles) + " moving), " +
+            std::to_string(facts.obstacles) + " obstacles (" + std::to_string(facts.movingObstacles) + " moving), " +
+            std::to_string(facts.gaps) + " gaps (longest " + OneDecimal(facts.longestGap) + " m), narrowest road " +
+            OneDecimal(facts.narrowest) + " m, " + std::to_string(facts.props) + " props\n";
+    if (result.finished)
+        text += "  " + std::to_string(static_cast<int>(std::lround(result.ShareUsed() * 100))) + " % of the time used\n";
+    if (result.jumps == 0) text += "  no real jump: no flight of " + OneDecimal(kJumpSeconds) + " s or more over a gap\n";
+    return text;
 }
 
 LevelChecker::LevelChecker(Options options) : options_(std::move(options)) {}
@@ -134,6 +149,7 @@ bool LevelChecker::Prepare(std::string& error) {
     if (!probe.Prepare(error)) return false;
     try {
         build_ = GameBuild();
+        levels_ = LevelFile::LoadAll();
     } catch (const AssetError& e) {
         error = e.what();
         return false;
@@ -163,7 +179,9 @@ LevelChecker::Result LevelChecker::Check(int level) {
         failed.why = "the game did not reach its menu";
         return failed;
     }
-    return Drive(session, level, options_.frameSeconds);
+    Result result = Drive(session, level, options_.frameSeconds);
+    if (level >= 1 && level <= static_cast<int>(levels_.size())) CountJumps(levels_[static_cast<size_t>(level - 1)], result);
+    return result;
 }
 
 LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double frameSeconds,
@@ -218,12 +236,12 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
             return result;
         }
         result.physicsSteps = seen->steps;
-        result.longestAir = seen->longestAirSteps * Clock::kFixedDelta;
-        result.jumps = seen->jumps;
+        result.flights = seen->flights;
+        result.longestAir = seen->LongestFlight();
         if (gameplay->missionCompleted) {
             for (const RunObserver::Entry& e : seen->entries)
                 if (e.tag == "Finish") result.seconds = e.time;
-            if (result.seconds <= 0.0) result.seconds = seen->steps * Clock::kFixedDelta;
+            if (result.seconds <= 0.0) result.seconds = seen->Seconds();
             result.finished = true;
             return result;
         }
@@ -236,14 +254,37 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
                          std::to_string(pilot->NextWaypoint() + 1) + " of " + std::to_string(pilot->Route().size());
             return result;
         }
-        if (seen->steps * Clock::kFixedDelta > limit) {
-            result.why = "still driving after " + Seconds(limit) + " s, near " + Place(car->Obj().Position());
+        if (seen->Seconds() > limit) {
+            result.why = "still driving after " + OneDecimal(limit) + " s, near " + Place(car->Obj().Position());
             return result;
         }
     }
 }
 
-int LevelChecker::Run(std::optional<int> level, std::ostream& out, std::ostream& err) {
+void LevelChecker::CountJumps(const LevelFile& file, Result& r) {
+    // A jump is a long enough flight that carried the car over a gap: some of it lies over one.
+    const TrackLayout layout(file);
+    auto overGap = [&](glm::vec3 p) {
+        return file.track[static_cast<size_t>(layout.NearestPiece(p))].kind == LevelFile::PieceKind::Gap;
+    };
+    r.jumps = 0;
+    r.jumpSeconds.clear();
+    for (const RunObserver::Flight& f : r.flights) {
+        if (f.seconds < kJumpSeconds || std::none_of(f.path.begin(), f.path.end(), overGap)) continue;
+        ++r.jumps;
+        r.jumpSeconds.push_back(f.seconds);
+    }
+}
+
+LevelChecker::Report LevelChecker::CheckInDetail(int level) {
+    Report report;
+    report.result = Check(level);
+    if (level >= 1 && level <= static_cast<int>(levels_.size()))
+        report.facts = Facts::Of(levels_[static_cast<size_t>(level - 1)]);
+    return report;
+}
+
+int LevelChecker::Run(std::optional<int> level, std::ostream& out, std::ostream& err, bool verbose) {
     const int count = LevelCount();
     if (level && (*level < 1 || *level > count)) {
         err << "ramprush: there is no level " << *level << " (the build has " << count << ")\n";
@@ -252,8 +293,10 @@ int LevelChecker::Run(std::optional<int> level, std::ostream& out, std::ostream&
     const int first = level.value_or(1), last = level.value_or(count);
     int status = 0;
     for (int n = first; n <= last; ++n) {
-        const Result result = Check(n);
+        const Report report = CheckInDetail(n);
+        const Result& result = report.result;
         out << result.Line() << std::endl;
+        if (verbose) out << report.Detail() << std::flush;
         if (result.Passed()) continue;
         status = 1;
         if (result.finished)

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/RunObserver.hpp"
 #include "platform/core/World.hpp"
+#include "scenes/LevelFile.hpp"
 
 namespace rr {
 
@@ -25,13 +27,40 @@ public:
         double seconds = 0.0;      // game time from the release to the finish line
         std::string why;           // when not finished
         double longestAir = 0.0;   // s with no wheel on the ground, the longest flight
-        int jumps = 0;             // flights of at least kJumpSeconds
+        int jumps = 0;             // flights of at least kJumpSeconds over a gap
         int physicsSteps = 0;
+        std::vector<RunObserver::Flight> flights;
+        std::vector<double> jumpSeconds;  // the jumps' flights, in order
 
         // Finished with at least a tenth of the time left.
         bool Passed() const;
         // "level 3: finished in 41.2 s of 60 s" or "level 3: NOT finished: <why>".
         std::string Line() const;
+        // The share of LevelTime the drive used (0 when not finished).
+        double ShareUsed() const;
+    };
+
+    // What a level file puts in the driver's way.
+    struct Facts {
+        int hurdles = 0;
+        int movingHurdles = 0;
+        int obstacles = 0;  // solid blocks on the road
+        int movingObstacles = 0;
+        int props = 0;  // scenery
+        int gaps = 0;
+        double longestGap = 0.0;  // m
+        double narrowest = 0.0;   // m, the narrowest piece of road
+        // A hurdle or obstacle counts once, a moving one twice.
+        int Hazards() const;
+        static Facts Of(const LevelFile& level);
+    };
+
+    // What --verbose adds under a level's line: its jumps, what stands in the way, the
+    // share of the time used.
+    struct Report {
+        Result result;
+        Facts facts;
+        std::string Detail() const;
     };
 
     struct Options {
@@ -55,12 +84,17 @@ public:
     // Finds the assets and reads the build (every level file). On failure `error` is one line.
     bool Prepare(std::string& error);
     int LevelCount() const;
+    // The drive; its jumps are its long flights over the level's gaps.
     Result Check(int level);
-    // Checks one level (1..LevelCount()) or all, a line each on `out`; 0 when every one
-    // passed, 1 when one did not (and why on `err`), 2 when the level number is not there.
-    int Run(std::optional<int> level, std::ostream& out, std::ostream& err);
+    // The drive with the level's facts.
+    Report CheckInDetail(int level);
+    // Checks one level (1..LevelCount()) or all, a line each on `out` (and with `verbose`
+    // the detail under it); 0 when every one passed, 1 when one did not (and why on `err`),
+    // 2 when the level number is not there.
+    int Run(std::optional<int> level, std::ostream& out, std::ostream& err, bool verbose = false);
 
-    // The same drive on a session the caller booted at the menu (the headless demo's).
+    // The same drive on a session the caller booted at the menu (the benchmark's), with
+    // its flights but no jumps counted: telling a jump needs the level file (Check does it).
     // `onFrame` runs after every frame.
     static Result Drive(GameSession& session, int level, double frameSeconds,
                         const std::function<void()>& onFrame = {});
@@ -70,8 +104,11 @@ public:
     static bool BootToMenu(GameSession& session, double frameSeconds);
 
 private:
+    static void CountJumps(const LevelFile& file, Result& result);
+
     Options options_;
     BuildTable build_;
+    std::vector<LevelFile> levels_;
 };
 
 }  // namespace rr

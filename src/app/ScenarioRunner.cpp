@@ -68,9 +68,9 @@ std::string ScenarioRunner::RunLine(const std::string& line, bool& quit) {
         quit = true;
         return words.empty() ? "" : "usage: quit";
     }
-    if (command == "expect") {
+    if (command == "expect" || command == "until") {
         EnsureBooted();
-        return Expect(line);
+        return command == "expect" ? Expect(line) : Until(line);
     }
     auto it = commands_.find(command);
     if (it == commands_.end()) {
@@ -85,7 +85,7 @@ std::string ScenarioRunner::RunLine(const std::string& line, bool& quit) {
 }
 
 bool ScenarioRunner::AddCommand(const std::string& name, Extra command) {
-    if (commands_.count(name) || name == "quit" || name == "expect") return false;
+    if (commands_.count(name) || name == "quit" || name == "expect" || name == "until") return false;
     extras_[name] = std::move(command);
     return true;
 }
@@ -211,26 +211,59 @@ std::string ScenarioRunner::State(const Args& args) {
 }
 
 std::string ScenarioRunner::Expect(const std::string& line) {
-    // expect PATH [has] JSON: the rest of the line after the path is one JSON value.
     std::istringstream words(line);
-    std::string command, path, word;
-    words >> command >> path;
-    if (path.empty()) return "usage: expect PATH [has] VALUE (VALUE in JSON: 2, \"text\", true, [1,2])";
+    std::string command;
+    words >> command;
+    Expectation expectation;
+    if (auto e = ParseExpectation(words, "expect", expectation); !e.empty()) return e;
+    return Check(expectation);
+}
+
+std::string ScenarioRunner::Until(const std::string& line) {
+    std::istringstream words(line);
+    std::string command, limit;
+    words >> command >> limit;
+    auto seconds = ScriptLine::ParseNumber(limit);
+    if (!seconds || *seconds < 0)
+        return "usage: until SECONDS PATH [has] VALUE (SECONDS a number, got \"" + limit + "\")";
+    Expectation expectation;
+    if (auto e = ParseExpectation(words, "until SECONDS", expectation); !e.empty()) return e;
+    const long frames = std::lround(*seconds / GameSession::kFrameSeconds);
+    std::string error = Check(expectation);
+    for (long i = 0; i < frames && !error.empty(); ++i) {
+        session_.Frame();
+        error = Check(expectation);
+    }
+    if (error.empty()) return {};
+    return "waited " + limit + " s in vain: " + error;
+}
+
+std::string ScenarioRunner::ParseExpectation(std::istringstream& words, const char* usage, Expectation& out) {
+    // PATH [has] JSON: the rest of the line after the path is one JSON value.
+    std::string word;
+    words >> out.path;
+    if (out.path.empty())
+        return std::string("usage: ") + usage + " PATH [has] VALUE (VALUE in JSON: 2, \"text\", true, [1,2])";
     std::string rest;
     std::getline(words, rest);
-    bool has = false;
     std::istringstream restWords(rest);
     if (restWords >> word && word == "has") {
-        has = true;
+        out.has = true;
         std::getline(restWords, rest);
     }
-    nlohmann::json expected = nlohmann::json::parse(rest, nullptr, false);
-    if (expected.is_discarded()) return "expect needs a JSON value after " + path + ", got \"" + rest + "\"";
+    out.value = nlohmann::json::parse(rest, nullptr, false);
+    if (out.value.is_discarded()) return "expect needs a JSON value after " + out.path + ", got \"" + rest + "\"";
+    return {};
+}
+
+std::string ScenarioRunner::Check(const Expectation& e) {
+    const std::string& path = e.path;
+    const nlohmann::json& expected = e.value;
     auto state = StateReport::Make(*session_.GetWorld(), session_.Seconds(), since_);
     std::string error;
     const nlohmann::json actual = StateReport::Lookup(nlohmann::json::parse(state.dump()), path, error);
     if (!error.empty()) return "expect " + path + ": " + error;
-    if (has) {
+    if (e.has) {
         if (!actual.is_array()) return "expect " + path + " has: " + path + " is not a list, it is " + actual.dump();
         for (const auto& item : actual)
             if (StateReport::SameValue(item, expected)) return {};

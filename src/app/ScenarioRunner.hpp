@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ private:
     std::string Pref(const Args& args);
     std::string State(const Args& args);
     std::string Expect(const std::string& line);
+    std::string Until(const std::string& line);
+
+    // What `expect` and `until` test: the `state` field at `path` equals `value` or, with
+    // `has`, is a list that holds it.
+    struct Expectation {
+        std::string path;
+        bool has = false;
+        nlohmann::json value;
+    };
+    static std::string ParseExpectation(std::istringstream& words, const char* usage, Expectation& out);
+    // "" when it holds now, otherwise what was found instead.
+    std::string Check(const Expectation& expectation);
 
     void EnsureBooted();
 

@@ -61,12 +61,17 @@ int main(int argc, char** argv) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;
         }
-        return checker.Run(cl->level, std::cout, std::cerr);
+        return checker.Run(cl->level, std::cout, std::cerr, cl->verbose);
     }
 
     const bool sim = cl->mode == CommandLine::Mode::Sim;
     Log::SetEcho(!sim);  // a scenario reads the log through `state`
-    SessionOptions options{argv[0], cl->prefs, cl->assets, GameBuild, true, cl->adTestScreen};
+    // Where nobody plays, the demo's autopilot must not earn the player's cash: it runs on a
+    // fresh save of its own unless a save file is named.
+    const bool demo = !sim && (cl->headless || !HasDisplay());
+    std::optional<std::string> prefs = cl->prefs;
+    if (demo && !prefs) prefs = ":memory:";
+    SessionOptions options{argv[0], prefs, cl->assets, GameBuild, true, cl->adTestScreen};
     GameSession session(options);
     if (!session.Prepare(error)) {
         std::cerr << "ramprush: " << error << "\n";
@@ -75,5 +80,5 @@ int main(int argc, char** argv) {
     if (sim) return RunSim(session, *cl);
     if (!cl->headless && HasDisplay())
         std::cout << "Ramp Rush: the desktop window is not built yet; running the headless demo instead" << std::endl;
-    return HeadlessDemo::Run(session, cl->demoSeconds.value_or(10.0), std::cout);
+    return HeadlessDemo::Run(session, cl->demoSeconds, std::cout);
 }

@@ -64,7 +64,8 @@ SceneObject& BuildVolume(SceneObject& parent, const std::string& name, const std
 
 void AddMotion(SceneObject& object, const LevelFile::Motion& motion) {
     auto& mover = object.AddComponent<MovingObstacle>();
-    mover.by = motion.by;
+    // The file's z runs along the track; in the object's own frame forward is -z.
+    mover.by = {motion.by.x, motion.by.y, -motion.by.z};
     mover.period = motion.period;
     mover.phase = motion.phase;
     mover.spin = motion.spin;

@@ -13,8 +13,12 @@ namespace {
 using Kind = LevelFile::PieceKind;
 
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-// Turns are laid in segments of at most this many degrees.
-constexpr float kTurnStep = 4.0f;
+// Turns are laid in flat segments of at most this many degrees and metres along the
+// centreline. At 8 degrees the road's edge strays 7 cm from the true curve on a 30 m
+// radius, which no driver feels; finer segments only add bodies for every physics step
+// and every frame to go through (4 degrees made a long level run half again as slow).
+constexpr float kTurnStep = 8.0f;
+constexpr float kTurnSegmentMax = 6.0f;
 // A banked turn leans in and out again over this share of its length (at most kBankRampMax m).
 constexpr float kBankRampShare = 0.3f;
 constexpr float kBankRampMax = 30.0f;
@@ -199,7 +203,8 @@ void TrackLayout::LayRamp(int index, const LevelFile::Piece& piece, const LevelF
 
 void TrackLayout::LayTurn(int index, const LevelFile::Piece& piece, glm::vec4 colour) {
     const float length = TurnLength(piece);
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(piece.angle) / kTurnStep)));
+    const int steps = std::max(
+        {2, static_cast<int>(std::ceil(std::abs(piece.angle) / kTurnStep)), static_cast<int>(std::ceil(length / kTurnSegmentMax))});
     const float half = piece.width * 0.5f;
     const float side = piece.angle > 0.0f ? 1.0f : -1.0f;
     const float pitch = std::atan2(piece.rise, length);

@@ -201,6 +201,18 @@ TEST_F(ScenarioRunnerTest, ExpectChecksAStateFieldAndSaysWhatItFound) {
     }
 }
 
+TEST_F(ScenarioRunnerTest, UntilRunsFramesTillAFieldHoldsAndFailsAtItsLimit) {
+    ASSERT_EQ(Run("wait 0.1\nuntil 1 t 0.25\nexpect t 0.25\n"), 0) << err.str();
+    ASSERT_EQ(Run("until 0 t 0.25\nuntil 5 scenes has 0\nexpect t 0.25\n"), 0) << "a field that holds runs no frame";
+    EXPECT_EQ(Run("until 0.5 prefs.cash 9\n"), ScenarioRunner::kLineFailed);
+    EXPECT_EQ(err.str(), "line 1: waited 0.5 s in vain: expect prefs.cash: no cash in prefs\n");
+    ASSERT_EQ(Run("expect t 0.75\n"), 0) << "it ran out its seconds: " << err.str();
+    EXPECT_EQ(Run("until 0.2 objects.cashText.text \"3,000\"\n"), ScenarioRunner::kLineFailed);
+    EXPECT_EQ(err.str(), "line 1: waited 0.2 s in vain: expected objects.cashText.text to be \"3,000\", got \"2,500\"\n");
+    EXPECT_EQ(Run("until soon t 1\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("usage: until SECONDS PATH [has] VALUE"), std::string::npos) << err.str();
+}
+
 TEST_F(ScenarioRunnerTest, ExpectLeavesSoundsAndLogForTheNextState) {
     ASSERT_EQ(Run("wait 0.1\ncall PressCounter.Missing\n"), ScenarioRunner::kLineFailed);
     Log::Info("a line to keep");

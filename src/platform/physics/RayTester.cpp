@@ -1,5 +1,6 @@
 #include "platform/physics/RayTester.hpp"
 
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
@@ -49,6 +50,48 @@ bool RayBox(const btVector3& halfExtents, const btTransform& pose, const btVecto
     return true;
 }
 
+// The hull's face planes, worked out once per shape (Bullet keeps them on the shape).
+const btConvexPolyhedron* FacesOf(const btConvexHullShape& hull) {
+    if (!hull.getConvexPolyhedron()) const_cast<btConvexHullShape&>(hull).initializePolyhedralFeatures();
+    return hull.getConvexPolyhedron();
+}
+
+// Clips the ray by every face plane of the hull, pushed out by the shape's margin (the
+// surface Bullet collides with, but for its rounded edges). Bullet's own convex cast costs
+// ten times as much and was most of a car's wheel rays on turns and ramps.
+bool RayHull(const btConvexPolyhedron& faces, btScalar margin, const btTransform& pose, const btVector3& from,
+             const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btVector3 a = pose.invXform(from);
+    const btVector3 d = pose.invXform(to) - a;
+    btScalar enter = 0.0f, leave = fraction;
+    int entered = -1;
+    for (int i = 0; i < faces.m_faces.size(); ++i) {
+        const btFace& face = faces.m_faces[i];
+        const btVector3 n(face.m_plane[0], face.m_plane[1], face.m_plane[2]);
+        const btScalar outside = n.dot(a) + face.m_plane[3] - margin;
+        const btScalar along = n.dot(d);
+        if (std::abs(along) < SIMD_EPSILON) {
+            if (outside > 0.0f) return false;
+            continue;
+        }
+        const btScalar t = -outside / along;
+        if (along < 0.0f) {
+            if (t > enter) {
+                enter = t;
+                entered = i;
+            }
+        } else {
+            leave = std::min(leave, t);
+        }
+        if (enter > leave) return false;
+    }
+    if (entered < 0) return false;  // starts inside
+    const btFace& face = faces.m_faces[entered];
+    fraction = enter;
+    normal = pose.getBasis() * btVector3(face.m_plane[0], face.m_plane[1], face.m_plane[2]);
+    return true;
+}
+
 void TestShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
                const btVector3& from, const btVector3& to, Best& best) {
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -66,6 +109,16 @@ void TestShape(const btCollisionObject& object, const btCollisionShape& shape, c
         return;
     }
     if (shape.getShapeType() == EMPTY_SHAPE_PROXYTYPE) return;
+    if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE && shape.getLocalScaling() == btVector3(1, 1, 1)) {
+        const auto& hull = static_cast<const btConvexHullShape&>(shape);
+        if (const btConvexPolyhedron* faces = FacesOf(hull); faces && faces->m_faces.size() > 0) {
+            btScalar fraction = best.fraction;
+            btVector3 normal;
+            if (RayHull(*faces, hull.getMargin(), pose, from, to, fraction, normal) && fraction < best.fraction)
+                best = {&object, fraction, normal};
+            return;
+        }
+    }
     btCollisionWorld::ClosestRayResultCallback single(from, to);
     single.m_closestHitFraction = best.fraction;
     btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();

@@ -13,6 +13,8 @@ namespace rr {
 // The nearest collision object along a ray, for the world's ray casts and cars' wheel rays.
 // Boxes (and boxes inside compound shapes) are hit exactly: Bullet's own iterative ray test
 // is off by centimetres on a large ground box, or misses it, which makes a car hop.
+// Convex hulls (ramps, turn segments) are clipped by their face planes, pushed out by the
+// shape's margin, which is where Bullet's test lands and a tenth of its cost.
 // Other shapes go through Bullet. A ray that starts inside a shape does not hit that shape.
 class RayTester {
 public:

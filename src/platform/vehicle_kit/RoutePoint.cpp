@@ -5,6 +5,7 @@
 namespace rr {
 
 RoutePoint RoutePoint::FromJson(JsonReader& r) {
+    r.AllowOnly({"position", "speed", "boost"});
     RoutePoint p;
     p.position = r.Vec3("position");
     p.speed = r.Float("speed");

@@ -1,0 +1,116 @@
+// A whole level run headless, the way the level checker and the demo play it: a fresh game
+// booted to its menu, the level loaded with the gameplay scene, the countdown, and the
+// autopilot driving to the finish, with Bullet and every component of both scenes. Its
+// counter `realtime_factor` is game seconds simulated per second of wall time (the goal is
+// 500 or more). BM_GameplayFrame is one frame of the gameplay scene while the car is driven
+// on a loaded level. `peak_rss_MB` is the process's peak resident memory so far.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameSession.hpp"
+#include "app/LevelChecker.hpp"
+#include "level_run/Gameplay.hpp"
+#include "level_run/Level.hpp"
+#include "loading/LoadingManager.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/vehicle_kit/Autopilot.hpp"
+#include "profile/S_AllLevels.hpp"
+#include "scenes/GameBuild.hpp"
+#include "vehicle/StuntCar.hpp"
+
+using namespace rr;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kB on Linux
+}
+
+// A fresh game on an in-memory save, booted to its menu.
+std::unique_ptr<GameSession> GameAtMenu() {
+    LevelChecker::ResetGameStatics();
+    auto session = std::make_unique<GameSession>(
+        SessionOptions{"", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), GameBuild, true, false});
+    std::string error;
+    if (!session->Prepare(error) || !LevelChecker::BootToMenu(*session, kFrame)) return nullptr;
+    return session;
+}
+
+void BM_LevelRun(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int level = static_cast<int>(state.range(0));
+    double simulated = 0.0, wall = 0.0, driven = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<GameSession> session = GameAtMenu();
+        if (!session) {
+            state.SkipWithError("the game did not reach its menu");
+            return;
+        }
+        const double before = session->Seconds();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const LevelChecker::Result result = LevelChecker::Drive(*session, level, kFrame);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        simulated += session->Seconds() - before;
+        driven += result.seconds;
+        if (!result.finished) state.SkipWithError(result.Line().c_str());
+        session.reset();
+        Log::TakeLines();
+        state.ResumeTiming();
+    }
+    state.counters["realtime_factor"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["game_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["driven_s"] = benchmark::Counter(driven, benchmark::Counter::kAvgIterations);
+    state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_LevelRun)->Arg(1)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Frames until the countdown lets the car go, then the autopilot takes it.
+StuntCar* DrivenCar(GameSession& session, int level) {
+    S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level - 1);
+    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+    for (int i = 0; i < LevelChecker::kStartFrameLimit; ++i) {
+        session.Frame({}, kFrame);
+        Gameplay* gameplay = Gameplay::Instance;
+        StuntCar* car = gameplay ? gameplay->playerCar.Get() : nullptr;
+        if (car && Level::Instance && !car->Body().IsKinematic()) {
+            car->SetAutopilot(std::make_shared<Autopilot>(Level::Instance->route));
+            return car;
+        }
+    }
+    return nullptr;
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int level = static_cast<int>(state.range(0));
+    std::unique_ptr<GameSession> session = GameAtMenu();
+    StuntCar* car = session ? DrivenCar(*session, level) : nullptr;
+    if (!car) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    for (auto _ : state) session->Frame({}, kFrame);
+    // The run must still have been under way: frames of a finished level cost less.
+    if (Gameplay::Instance && Gameplay::Instance->RunOver()) state.SkipWithError("the run ended while measuring");
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+// 1,800 frames are 30 s of driving: level 12 takes longer than that to finish.
+BENCHMARK(BM_GameplayFrame)->Arg(12)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+
+}  // namespace
+
+BENCHMARK_MAIN();

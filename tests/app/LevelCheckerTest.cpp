@@ -1,0 +1,170 @@
+// The level checker drives levels with the autopilot through the game's own flow. These
+// tests drive small fixture levels in a copy of the game's data, and the shipped levels.
+#include "app/LevelChecker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/core/Log.hpp"
+#include "support/TempFolder.hpp"
+
+namespace rr {
+namespace {
+
+using test::TempFolder;
+
+// The game's data with the levels replaced by the test's own.
+class CheckerFixture : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    void SetUp() override {
+        Log::SetEcho(false);
+        std::filesystem::copy(RAMPRUSH_SOURCE_ASSETS, folder.Path() / "assets", std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(folder.Path() / "assets" / "levels");
+    }
+
+    void AddLevel(int number, const std::string& json) {
+        char name[32];
+        std::snprintf(name, sizeof name, "assets/levels/level%02d.json", number);
+        folder.Write(name, json);
+    }
+
+    LevelChecker Checker() {
+        LevelChecker checker({"", (folder.Path() / "assets").string()});
+        std::string error;
+        EXPECT_TRUE(checker.Prepare(error)) << error;
+        return checker;
+    }
+};
+
+// A level of one straight road `length` m long (the car starts 8 m in) and the finish, with
+// `middle` pieces between.
+std::string Straight(int time, const std::string& middle = "", int length = 60) {
+    return R"({"level": 1, "name": "Test", "time": )" + std::to_string(time) +
+           R"(, "track": [{"piece": "road", "length": )" + std::to_string(length) + R"(, "speed": 60})" +
+           (middle.empty() ? "" : ", " + middle) + R"(, {"piece": "finish", "speed": 40}]})";
+}
+
+struct DriveCase {
+    const char* name;
+    std::string level;
+    bool passed;
+    std::string lineStart;  // the line of the level
+};
+
+class CheckerDriveTest : public CheckerFixture, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(CheckerDriveTest, ReportsHowTheDriveEnded) {
+    const DriveCase& c = GetParam();
+    AddLevel(1, c.level);
+    LevelChecker checker = Checker();
+    ASSERT_EQ(checker.LevelCount(), 1);
+    std::ostringstream out, err;
+    const int status = checker.Run(std::nullopt, out, err);
+    const std::string text = out.str();
+    EXPECT_EQ(status, c.passed ? 0 : 1) << text << err.str();
+    EXPECT_EQ(text.rfind(c.lineStart, 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, CheckerDriveTest,
+    ::testing::Values(
+        DriveCase{"Finishes", Straight(30), true, "level 1: finished in "},
+        DriveCase{"FallsIntoAWideGap",
+                  Straight(30, R"({"piece": "gap", "length": 60}, {"piece": "road", "length": 30})"), false,
+                  "level 1: NOT finished: fell off the track at "},
+        DriveCase{"HitsAHurdleAcrossTheRoad",
+                  Straight(30, R"({"piece": "road", "length": 30, "hurdles": [{"at": 15, "size": [10, 1.2, 0.6]}]})"),
+                  false, "level 1: NOT finished: hit a hurdle at "},
+        DriveCase{"RunsOutOfTime", Straight(5, "", 400), false, "level 1: NOT finished: the time ran out"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckerFixture, FinishingWithLessThanATenthOfTheTimeLeftFails) {
+    AddLevel(1, Straight(60, "", 200));
+    const double seconds = Checker().Check(1).seconds;
+    // Over 10 s, the next whole second is inside the time but leaves less than a tenth of it.
+    ASSERT_GT(seconds, 10.0);
+    AddLevel(1, Straight(static_cast<int>(seconds) + 1, "", 200));
+    LevelChecker checker = Checker();
+    std::ostringstream out, err;
+    EXPECT_EQ(checker.Run(1, out, err), 1);
+    EXPECT_EQ(out.str().rfind("level 1: finished in ", 0), 0u) << out.str();
+    EXPECT_NE(err.str().find("less than 10 % of the time was left"), std::string::npos) << err.str();
+}
+
+TEST_F(CheckerFixture, AJumpIsALongFlightOverAGapAndVerboseSaysSo) {
+    AddLevel(1, Straight(30, R"({"piece": "kicker", "length": 8, "height": 1.6, "speed": 75},
+                                {"piece": "gap", "length": 12}, {"piece": "road", "length": 50, "speed": 60})"));
+    AddLevel(2, R"({"level": 2, "name": "Flat", "time": 30,
+                   "track": [{"piece": "road", "length": 60, "speed": 60,
+                              "hurdles": [{"at": 40, "offset": -3, "size": [3, 1, 0.5], "move": {"by": [1, 0, 0]}}]},
+                             {"piece": "finish", "speed": 40}]})");
+    LevelChecker checker = Checker();
+    const LevelChecker::Report jump = checker.CheckInDetail(1);
+    ASSERT_TRUE(jump.result.Passed()) << jump.result.Line();
+    EXPECT_EQ(jump.result.jumps, 1);
+    ASSERT_EQ(jump.result.jumpSeconds.size(), 1u);
+    EXPECT_GE(jump.result.jumpSeconds[0], LevelChecker::kJumpSeconds);
+    EXPECT_EQ(jump.facts.gaps, 1);
+
+    std::ostringstream out, err;
+    EXPECT_EQ(checker.Run(2, out, err, /*verbose=*/true), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("level 2: finished in ", 0), 0u) << text;
+    EXPECT_NE(text.find("0 jumps over gaps"), std::string::npos) << text;
+    EXPECT_NE(text.find("1 hurdles (1 moving)"), std::string::npos) << text;
+    EXPECT_NE(text.find("no real jump"), std::string::npos) << text;
+}
+
+TEST_F(CheckerFixture, ALevelThatIsNotThereIsAUsageError) {
+    AddLevel(1, Straight(30));
+    LevelChecker checker = Checker();
+    std::ostringstream out, err;
+    EXPECT_EQ(checker.Run(2, out, err), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("there is no level 2 (the build has 1)"), std::string::npos) << err.str();
+}
+
+// What makes the shipped levels worth driving: every one finishes with time to spare and
+// has real jumps and scenery; hurdles from the second on; and each is harder than the one before it
+// (a larger share of its time needed, more in the way), with the longest leaps at the end.
+TEST(ShippedLevels, FinishWithRealJumpsAndRiseInDifficulty) {
+    Log::SetEcho(false);
+    LevelChecker checker({"", std::string(RAMPRUSH_SOURCE_ASSETS)});
+    std::string error;
+    ASSERT_TRUE(checker.Prepare(error)) << error;
+    ASSERT_GE(checker.LevelCount(), 12);
+    std::vector<LevelChecker::Report> reports;
+    for (int n = 1; n <= checker.LevelCount(); ++n) reports.push_back(checker.CheckInDetail(n));
+
+    // A share can dip by a little between neighbours when the cars are retuned; the trend may not.
+    constexpr double kShareSlack = 0.03;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const LevelChecker::Result& r = reports[i].result;
+        const LevelChecker::Facts& f = reports[i].facts;
+        SCOPED_TRACE(r.Line());
+        EXPECT_TRUE(r.Passed());
+        EXPECT_GE(r.jumps, 1) << reports[i].Detail();
+        EXPECT_GE(f.props, 2) << "scenery beside the road";
+        if (i == 0) continue;
+        EXPECT_GE(f.hurdles, 1);
+        const LevelChecker::Report& before = reports[i - 1];
+        EXPECT_GE(r.ShareUsed(), before.result.ShareUsed() - kShareSlack);
+        EXPECT_GE(f.Hazards(), before.facts.Hazards()) << reports[i].Detail();
+        EXPECT_LE(f.narrowest, before.facts.narrowest);
+    }
+    const size_t last = reports.size() - 1;
+    EXPECT_GE(reports[last].result.ShareUsed(), reports[0].result.ShareUsed() + 0.3);
+    EXPECT_GT(reports[last].facts.Hazards(), reports[last - 1].facts.Hazards());
+    for (size_t early = 0; early < 4; ++early)
+        for (size_t late = last - 3; late <= last; ++late)
+            EXPECT_GT(reports[late].facts.longestGap, reports[early].facts.longestGap)
+                << "level " << late + 1 << " against level " << early + 1;
+}
+
+}  // namespace
+}  // namespace rr
