@@ -44,7 +44,7 @@ protected:
 
 TEST_F(GameplayLivesTest, TheFirstCrashGivesAFreeRespawnThreeSecondsLater) {
     Seconds(1.2);
-    ASSERT_EQ(Text("levelTimerText"), "0:59");
+    ASSERT_EQ(Text("levelTimerText"), ClockAfter(1));
     TakeTriggers();
     EXPECT_NEAR(CrashAndCountFramesToRespawn(), 120, 2);
     EXPECT_EQ(Run().RemainingLives(), 1);
@@ -62,7 +62,7 @@ TEST_F(GameplayLivesTest, TheFirstCrashGivesAFreeRespawnThreeSecondsLater) {
     EXPECT_FALSE(Car().Body().IsKinematic());
     EXPECT_TRUE(Shown("MainPanel"));
     // The timer held through the three seconds of the wreck and goes on from where it was.
-    EXPECT_EQ(Text("levelTimerText"), "0:58");
+    EXPECT_EQ(Text("levelTimerText"), ClockAfter(2));
     Frames(3);
     EXPECT_FALSE(Shown("OneMoreChancePanel"));
 }

@@ -144,21 +144,21 @@ TEST_F(GameplayTest, PauseFreezesTheCountdownUntilResume) {
 TEST_F(GameplayTest, PauseFreezesTheLevelTimerAndSwapsTheBanners) {
     StartDriving(0);
     Seconds(2.5);
-    ASSERT_EQ(Text("levelTimerText"), "0:58");
+    ASSERT_EQ(Text("levelTimerText"), ClockAfter(2));
     ASSERT_TRUE(Click("PauseButton"));
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     EXPECT_FALSE(BannerShown());
     EXPECT_TRUE(RectangleShown());
     EXPECT_FALSE(Car().allAudioSources.Get()->ActiveSelf());
     Seconds(5);
-    EXPECT_EQ(Text("levelTimerText"), "0:58");
+    EXPECT_EQ(Text("levelTimerText"), ClockAfter(2));
     ASSERT_TRUE(Click("ResumeButton"));
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_TRUE(BannerShown());
     EXPECT_FALSE(RectangleShown());
     EXPECT_TRUE(Run().mainCamera.Get()->Enabled());
     Seconds(0.6);
-    EXPECT_EQ(Text("levelTimerText"), "0:57");
+    EXPECT_EQ(Text("levelTimerText"), ClockAfter(3));
 }
 
 TEST_F(GameplayTest, TheTimerShowsTheTimeLeftAndTimeUpFailsTheLevel) {

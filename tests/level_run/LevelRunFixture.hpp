@@ -75,6 +75,10 @@ protected:
     Gameplay& Run() const { return *Gameplay::Instance; }
     StuntCar& Car() const { return *Gameplay::Instance->playerCar.Get(); }
     Level& LevelData() const { return *Level::Instance; }
+    // What the level clock reads once `seconds` whole seconds of driving have gone.
+    std::string ClockAfter(int seconds) const {
+        return Gameplay::FormatTime(static_cast<float>(LevelData().LevelTime - seconds));
+    }
 
     // Keeps the car where it stands for the rest of the test, so the track plays no part.
     void ParkCar() {

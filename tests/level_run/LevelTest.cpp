@@ -32,6 +32,9 @@ TEST_F(LevelTest, TheSelectedCarIsDrivenAndAStoredCarThatIsNoneFallsBackToTheFir
     const CarCase cases[] = {{0, 0, false}, {2, 2, false}, {99, 0, true}, {-1, 0, true}};
     for (const CarCase& c : cases) {
         SCOPED_TRACE("stored car " + std::to_string(c.storedCar));
+        // The menu's garage puts a stored car that is not owned back to car 0, so the stored
+        // value is written on the way out of the menu, where only the level can catch it.
+        LeaveLevel();
         S_AllCars::Instance()->SetPP_CurrentCar(c.storedCar);
         Log::Clear();
         StartLevel(0);
