@@ -11,16 +11,14 @@
 
 namespace rr {
 
-void CarBuyButton::OnCreated() {
-    // Several buttons live at once, so each binds under its own car.
-    Operations::Bind("CarBuyButton." + std::to_string(id) + ".BuyWithCash", this, &CarBuyButton::BuyWithCash);
-}
-
 void CarBuyButton::OnStart() {
     if (!InitializedByStorePanel) Init();
 }
 
 void CarBuyButton::Init() {
+    // Several buttons live at once, so each binds under its own car; here, once `id` is
+    // surely the one the scene gave.
+    Operations::Bind("CarBuyButton." + std::to_string(id) + ".BuyWithCash", this, &CarBuyButton::BuyWithCash);
     const S_AllCars* catalog = S_AllCars::Instance();
     if (!catalog->IsCarIndex(id)) {
         Log::Error("CarBuyButton on " + Obj().Path() + ": car " + std::to_string(id) + " is not in the catalog of " +

@@ -19,12 +19,11 @@ public:
     // The store initialises its own buttons; a stand-alone button does it itself.
     bool InitializedByStorePanel = false;
 
-    // The car's picture and its price.
+    // The car's picture and its price; binds "CarBuyButton.<id>.BuyWithCash".
     void Init();
     void BuyWithCash();
 
 protected:
-    void OnCreated() override;
     void OnStart() override;
 };
 

@@ -94,6 +94,8 @@ void GaragePanel::UpdatePanel() {
 void GaragePanel::OpenPanel() {
     if (MainMenu* menu = MainMenu::Instance) Show(menu->BackButton, true);
     if (BottomLeftPanel* corner = BottomLeftPanel::Instance) corner->ShowBottomLeftPanel(false);
+    // The car on show may have been bought on the store shelf meanwhile: offer Play, not Buy.
+    if (S_AllCars::Instance()->IsCarBought(currentCar)) ShowOwnership();
     SceneObject* p = panel.Get();
     if (!p) return;
     if (BackStack* history = BackStack::Instance)
@@ -163,6 +165,12 @@ void GaragePanel::SetCarDescription(int id) {
 }
 
 void GaragePanel::BuyCar() {
+    // The car may have been bought on the store shelf since it came on show here; paying
+    // for it twice would only lose the player's cash.
+    if (S_AllCars::Instance()->IsCarBought(currentCar)) {
+        ShowOwnership();
+        return;
+    }
     if (!S_AllCars::Instance()->BuyCar(currentCar, true)) return;
     Show(BuyCarButton, false);
     Show(PlayButton, true);
@@ -223,10 +231,10 @@ void GaragePanel::UpdateCheckMoreCarsPanel() {
         ShowModel(i, true);
         SetCarDescription(i);
         SetText(carPriceText, NumberFormat::Player().N0(catalog->CarPrices[static_cast<size_t>(i)]));
-        if (i >= CarCount() - 1)
-            Show(NextButton, false);
-        else if (i == 0)
-            Show(PreviousButton, false);
+        // Both ways, whatever the garage showed before: a browse button left hidden from the
+        // last car on show would strand the player on this one.
+        Show(NextButton, i < CarCount() - 1);
+        Show(PreviousButton, i > 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/RenderSettings.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "profile/S_AllCars.hpp"
@@ -32,6 +33,7 @@ constexpr glm::vec4 kPlayColor{0.2f, 0.75f, 0.3f, 1.0f};
 constexpr glm::vec4 kTabColor{0.2f, 0.35f, 0.6f, 1.0f};
 // The turntable's top, where the cars stand.
 constexpr float kTurntableTop = 0.3f;
+constexpr float kRimHeight = 0.1f;
 constexpr const char* kOrbitTuningFile = "cameras/garage_orbit.json";
 
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return Place::At(anchor, position, size); }
@@ -53,7 +55,8 @@ void BuildGaragePanel(SceneObject& canvas, GaragePanel& garage) {
     SceneObject& panel = UiKit::MakeObject(canvas, "GaragePanel", Place::Stretch());
     garage.panel = &panel;
 
-    auto& name = UiKit::MakeText(panel, "CarsName", "", At({0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 80.0f}), 56.0f);
+    // Below the menu's top bar.
+    auto& name = UiKit::MakeText(panel, "CarsName", "", At({0.5f, 1.0f}, {0.0f, -135.0f}, {700.0f, 80.0f}), 60.0f);
     garage.CarsName = &name;
 
     SceneObject& stats = UiKit::MakePanel(panel, "CarStats", At({0.0f, 1.0f}, {205.0f, -230.0f}, {350.0f, 230.0f}), kBoxColor);
@@ -62,9 +65,9 @@ void BuildGaragePanel(SceneObject& canvas, GaragePanel& garage) {
     garage.BrakeFilledImage = &AddRatingBar(stats, "BrakeFilledImage", "BRAKE", -140.0f);
     garage.GripFilledImage = &AddRatingBar(stats, "GripFilledImage", "GRIP", -190.0f);
 
-    garage.PreviousButton = &UiKit::MakeButton(panel, "PreviousButton", "<", At({0.0f, 0.5f}, {70.0f, -20.0f}, {90.0f, 130.0f}),
+    garage.PreviousButton = &UiKit::MakeButton(panel, "PreviousButton", "<", At({0.0f, 0.5f}, {70.0f, -70.0f}, {90.0f, 130.0f}),
                                                "GaragePanel.PreviousCar").Obj();
-    garage.NextButton = &UiKit::MakeButton(panel, "NextButton", ">", At({1.0f, 0.5f}, {-70.0f, -20.0f}, {90.0f, 130.0f}),
+    garage.NextButton = &UiKit::MakeButton(panel, "NextButton", ">", At({1.0f, 0.5f}, {-70.0f, -70.0f}, {90.0f, 130.0f}),
                                            "GaragePanel.NextCar").Obj();
 
     Button& play = UiKit::MakeButton(panel, "PlayCar", "PLAY", At({1.0f, 0.0f}, {-170.0f, 75.0f}, {260.0f, 90.0f}), "GaragePanel.Play");
@@ -102,17 +105,17 @@ void AddShelfButton(SceneObject& shelf, StorePanel& store, const S_AllCars& cata
 }
 
 void BuildStorePanel(SceneObject& canvas, StorePanel& store) {
-    SceneObject& panel = UiKit::MakePanel(canvas, "StorePanel", Place::Stretch(), {0.05f, 0.06f, 0.1f, 0.92f});
+    SceneObject& panel = UiKit::MakePanel(canvas, "StorePanel", Place::Stretch(), {0.05f, 0.06f, 0.1f, 0.97f});
     store.Panel = &panel;
-    UiKit::MakeText(panel, "StoreTitle", "STORE", At({0.5f, 1.0f}, {0.0f, -60.0f}, {500.0f, 70.0f}), 52.0f);
+    UiKit::MakeText(panel, "StoreTitle", "STORE", At({0.5f, 1.0f}, {0.0f, -130.0f}, {500.0f, 70.0f}), 52.0f);
 
-    SceneObject& tab = UiKit::MakePanel(panel, "CarsToggle", At({0.5f, 1.0f}, {0.0f, -135.0f}, {200.0f, 50.0f}), kTabColor);
+    SceneObject& tab = UiKit::MakePanel(panel, "CarsToggle", At({0.5f, 1.0f}, {0.0f, -195.0f}, {200.0f, 50.0f}), kTabColor);
     UiKit::MakeText(tab, "Text", "CARS", Place::Stretch(), 26.0f);
     auto& toggle = tab.AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(true);
     store.CarsToggle = &toggle;
 
-    SceneObject& cars = UiKit::MakeObject(panel, "CarsPanel", At({0.5f, 0.5f}, {0.0f, -30.0f}, {1200.0f, 340.0f}));
+    SceneObject& cars = UiKit::MakeObject(panel, "CarsPanel", At({0.5f, 0.5f}, {0.0f, -80.0f}, {1200.0f, 340.0f}));
     store.CarsPanel = &cars;
     Weak<SceneObject> carsPanel(&cars);
     toggle.AddListener([carsPanel](bool on) {
@@ -153,16 +156,32 @@ glm::quat LookDown(float pitchDegrees, float yawDegrees) {
            glm::angleAxis(glm::radians(-pitchDegrees), glm::vec3(1, 0, 0));
 }
 
+// A dim studio: dark sky, and fog that hides where the floor ends.
+void SetStudioLook() {
+    RenderSettings& look = RenderSettings::Current();
+    look.skyTop = {0.04f, 0.05f, 0.08f};
+    look.skyHorizon = {0.2f, 0.22f, 0.28f};
+    look.ambient = {0.32f, 0.34f, 0.4f};
+    look.fogColor = look.skyHorizon;
+    look.fogStart = 14.0f;
+    look.fogEnd = 40.0f;
+}
+
 void BuildStage(SceneObject& showroom) {
+    SetStudioLook();
     SceneObject& floor = showroom.CreateChild("ShowroomFloor");
     floor.SetLocalPosition({0.0f, -0.01f, 0.0f});
-    AddMesh(floor, MeshShape::Plane, {60.0f, 1.0f, 60.0f}, {0.16f, 0.17f, 0.2f, 1.0f});
+    AddMesh(floor, MeshShape::Plane, {60.0f, 1.0f, 60.0f}, {0.16f, 0.17f, 0.2f, 1.0f}).castShadows = false;
     SceneObject& turntable = showroom.CreateChild("Turntable");
-    turntable.SetLocalPosition({0.0f, kTurntableTop * 0.5f, 0.0f});
-    AddMesh(turntable, MeshShape::Cylinder, {7.0f, kTurntableTop, 7.0f}, {0.45f, 0.46f, 0.5f, 1.0f});
+    turntable.SetLocalPosition({0.0f, kTurntableTop * 0.5f + kRimHeight * 0.5f, 0.0f});
+    // The stage casts no shadow of its own: on its flat top that only shows as acne.
+    AddMesh(turntable, MeshShape::Cylinder, {7.0f, kTurntableTop - kRimHeight, 7.0f}, {0.45f, 0.46f, 0.5f, 1.0f}).castShadows = false;
     SceneObject& rim = showroom.CreateChild("TurntableRim");
-    rim.SetLocalPosition({0.0f, kTurntableTop * 0.5f - 0.02f, 0.0f});
-    AddMesh(rim, MeshShape::Cylinder, {7.4f, kTurntableTop - 0.04f, 7.4f}, {0.95f, 0.6f, 0.1f, 1.0f}).unlit = true;
+    // A glowing ring under the turntable, apart from it so no two faces share a depth.
+    rim.SetLocalPosition({0.0f, kRimHeight * 0.5f, 0.0f});
+    MeshRenderer& glow = AddMesh(rim, MeshShape::Cylinder, {7.4f, kRimHeight, 7.4f}, {0.95f, 0.6f, 0.1f, 1.0f});
+    glow.unlit = true;
+    glow.castShadows = false;
 
     AddLight(showroom, "KeyLight", LightKind::Directional, {0, 10, 0}, LookDown(50.0f, 35.0f), {1.0f, 0.97f, 0.9f}, 1.1f, 0.0f);
     AddLight(showroom, "FillLight", LightKind::Point, {-5.0f, 4.0f, 4.0f}, glm::quat(1, 0, 0, 0), {0.6f, 0.75f, 1.0f}, 1.2f, 14.0f);

@@ -4,6 +4,7 @@
 
 #include "menus/BackStack.hpp"
 #include "menus/BottomLeftPanel.hpp"
+#include "menus/CarBuyButton.hpp"
 #include "menus/GarageFixture.hpp"
 #include "menus/InformationPanel.hpp"
 #include "platform/effects/ParticleSystem.hpp"
@@ -227,8 +228,40 @@ TEST_F(GaragePanelTest, CheckMoreCarsShowsTheFirstUnownedCarAfterTheSelection) {
         EXPECT_FALSE(Shown("PlayCar")) << c.selected;
         EXPECT_EQ(Text("CarsName"), Cars().carDescriptions[static_cast<size_t>(c.shown.front())].CarName);
         EXPECT_EQ(Shown("NextButton"), c.shown.front() != last) << c.selected;
+        EXPECT_TRUE(Shown("PreviousButton")) << c.selected;
         EXPECT_EQ(Cars().PP_CurrentCar(), c.selected) << "the selection is not changed";
     }
+}
+
+TEST_F(GaragePanelTest, CheckMoreCarsLetsThePlayerBrowseOnBothWays) {
+    ShowGarage();
+    for (int i = 0; i < CarCount(); ++i) Call("GaragePanel.NextCar");
+    ASSERT_FALSE(Shown("NextButton"));
+    Call("GaragePanel.UpdateCheckMoreCarsPanel");
+    Seconds(0.2);
+    EXPECT_EQ(ModelsShown(), std::vector<int>{1});
+    EXPECT_TRUE(Shown("NextButton"));
+    EXPECT_TRUE(Shown("PreviousButton"));
+    Call("GaragePanel.NextCar");
+    Seconds(0.2);
+    EXPECT_EQ(ModelsShown(), std::vector<int>{2});
+}
+
+TEST_F(GaragePanelTest, ACarBoughtOnTheShelfWhileOnShowIsNeverPaidForTwice) {
+    Call("GaragePanel.OpenPanel");
+    Call("GaragePanel.NextCar");
+    Call("MainMenu.GoBack");
+    SetCash(Price(1) * 2 + 10);
+    Store().CarBuyButtons[0].Get()->BuyWithCash();
+    ASSERT_TRUE(Cars().IsCarBought(1));
+    const int cash = Cash();
+    Cars().SetPP_CurrentCar(0);
+    Call("GaragePanel.OpenPanel");
+    EXPECT_TRUE(Shown("PlayCar"));
+    EXPECT_FALSE(Shown("BuyCarButton"));
+    EXPECT_EQ(Cars().PP_CurrentCar(), 1) << "the car on show is the car Play drives";
+    Call("GaragePanel.BuyCar");
+    EXPECT_EQ(Cash(), cash);
 }
 
 TEST_F(GaragePanelTest, CheckMoreCarsWithEveryLaterCarOwnedShowsNoCarAndKeepsBrowsingSafe) {

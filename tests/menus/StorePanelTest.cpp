@@ -96,6 +96,18 @@ TEST_F(StorePanelTest, AShelfPurchaseWithoutEnoughCashKeepsTheButtonAndSaysSo) {
     EXPECT_EQ(Text("infoParagraph"), "Not Enough Money");
 }
 
+TEST_F(StorePanelTest, AButtonOutsideTheStoreSetsItselfUpBeforeItsFirstFrame) {
+    SceneObject& object = world->ActiveScene()->CreateObject("LoneCarButton");
+    SceneObject& price = object.CreateChild("PriceCashText");
+    auto& label = price.AddComponent<rr::Text>();
+    auto& button = object.AddComponent<CarBuyButton>();
+    button.id = 3;
+    button.PriceCashText = &label;
+    EXPECT_EQ(label.text, "");
+    Frame();
+    EXPECT_EQ(label.text, NumberFormat::Player().N0(Price(3)));
+}
+
 TEST_F(StorePanelTest, TheCarsTabShowsTheShelf) {
     SceneObject& cars = *Store().CarsPanel.Get();
     cars.SetActive(false);
