@@ -58,6 +58,12 @@ void LevelsPanel::UpdatePanel() {
     const S_AllLevels& levels = *S_AllLevels::Instance();
     const int total = levels.TotalLevels();
     if (total <= 0) return;
+    for (const std::string* name : {&levels.levelButtonPrefab, &levels.levelButtonPrefab2})
+        if (!TemplateLibrary::Find(*name)) {
+            Log::Error("LevelsPanel: the level catalog names the button template \"" + *name +
+                       "\", which the game does not have; the level list stays empty");
+            return;
+        }
 
     if (LevelButton* first = MakeButton(levels.levelButtonPrefab, 0)) {
         isTopButton = false;
@@ -81,13 +87,7 @@ void LevelsPanel::UpdatePanel() {
 }
 
 LevelButton* LevelsPanel::MakeButton(const std::string& templateName, int levelNumber) {
-    const Template* tmpl = TemplateLibrary::Find(templateName);
-    if (!tmpl) {
-        Log::Error("LevelsPanel: no level button template named \"" + templateName + "\" for level " +
-                   std::to_string(levelNumber + 1));
-        return nullptr;
-    }
-    SceneObject& slot = GetWorld().Instantiate(*tmpl, content.Get());
+    SceneObject& slot = GetWorld().Instantiate(*TemplateLibrary::Find(templateName), content.Get());
     LevelButton* button = slot.GetComponentInChildren<LevelButton>(true);
     Button* clickable = button ? button->button.Get() : nullptr;
     if (!clickable) {

@@ -104,11 +104,10 @@ SceneObject& BuildHouseAd(SceneObject& parent) {
 
 SceneObject& BuildMainPanel(SceneObject& canvas) {
     SceneObject& panel = UiKit::MakePanel(canvas, "MainMenuPanel", Place::Stretch(), kMenuBackground);
-    Text& title = UiKit::MakeText(panel, "Title", "RAMP RUSH", Place::At({0.5f, 1.0f}, {0.0f, -170.0f}, {800.0f, 120.0f}), 80.0f);
-    title.color = kGold;
+    Text& title = UiKit::MakeText(panel, "Title", "RAMP RUSH", Place::At({0.5f, 1.0f}, {0.0f, -130.0f}, {800.0f, 110.0f}), 80.0f);
     AddEntrance(title.Obj());
-    UiKit::MakeText(panel, "Subtitle", "STUNT CAR DRIVING", Place::At({0.5f, 1.0f}, {0.0f, -240.0f}, {600.0f, 40.0f}), 26.0f)
-        .color = kSubtle;
+    UiKit::MakeText(panel, "Subtitle", "STUNT CAR DRIVING", Place::At({0.5f, 1.0f}, {0.0f, -200.0f}, {600.0f, 40.0f}), 28.0f)
+        .color = kGold;
     Button& play = UiKit::MakeButton(panel, "Play", "PLAY", Centre({0.0f, 10.0f}, {380.0f, 110.0f}), "MainMenu.PlayLevel");
     play.Obj().Find("Text")->GetComponent<Text>()->fontSize = 48.0f;
     AddEntrance(play.Obj());

@@ -8,6 +8,8 @@
 #include "menus/RectTransformExtensions.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/TemplateLibrary.hpp"
 #include "profile/S_AllLevels.hpp"
 
 namespace rr {
@@ -112,6 +114,17 @@ TEST_F(LevelsPanelTest, PickingAnOpenLevelSelectsItAndOpensTheGarage) {
     // A locked level does not take the press.
     EXPECT_FALSE(Click("LevelButton5"));
     EXPECT_EQ(Levels().PP_CurrentLevelNumber(), 3);
+}
+
+TEST_F(LevelsPanelTest, AMissingButtonTemplateGetsOneErrorLineAndAnEmptyList) {
+    TemplateLibrary::Clear();
+    Log::Clear();
+    Rebuild();
+    EXPECT_EQ(Find("content")->ChildCount(), 0u);
+    int lines = 0;
+    for (const LogLine& line : Log::History()) lines += line.level == LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(Log::Contains("\"LevelButton\""));
 }
 
 TEST(RectTransformExtensionsTest, EachEdgeMovesAloneAndTheHeightStays) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/PageAddresses.hpp"
+#include "loading/LoadingManager.hpp"
 #include "menus/MenuFixture.hpp"
 #include "platform/core/Application.hpp"
 
@@ -60,6 +61,16 @@ TEST_F(PrivacyPolicyTest, AcceptingAgainStepsBackToWhereTheNoticeWasOpened) {
     EXPECT_FALSE(Shown("PrivacyPolicyPanel"));
     EXPECT_TRUE(Shown("SettingsPanel"));
     EXPECT_FALSE(Shown("MainMenuPanel"));
+}
+
+TEST_F(PrivacyPolicyTest, TheKeptPanelIsLookedUpAgainOnceItsSceneHasGone) {
+    ASSERT_NE(PrivacyPolicy::Instance(), nullptr);
+    EXPECT_EQ(PrivacyPolicy::Instance()->Panel.Get(), Find("PrivacyPolicyPanel"));
+    LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, false, false, false);
+    ASSERT_GE(FramesUntil([&] { return !IsLoaded(kMainMenuScene); }), 0);
+    ASSERT_GE(FramesUntil([&] { return AtMainMenu(); }), 0);
+    ASSERT_NE(PrivacyPolicy::Instance(), nullptr);
+    EXPECT_EQ(PrivacyPolicy::Instance()->Panel.Get(), Find("PrivacyPolicyPanel"));
 }
 
 TEST_F(PrivacyPolicyTest, ReadMoreOpensThePolicyPage) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundManager.hpp"
+#include "loading/LoadingManager.hpp"
 #include "menus/MenuFixture.hpp"
+#include "scenes/GameBuild.hpp"
 #include "platform/vehicle_kit/VehicleSettings.hpp"
 
 namespace rr {
@@ -95,6 +97,37 @@ TEST_F(SettingsPanelTest, InitShowsTheCurrentMode) {
             EXPECT_EQ((Settings().*field)->IsOn(), field == c.on) << "mode " << static_cast<int>(c.mode);
         EXPECT_EQ(VehicleSettings::MobileMode(), c.mode);
     }
+}
+
+// A level's settings panel, as the pause menu of a level would hold it.
+class LevelSettingsTest : public SettingsPanelTest {
+protected:
+    BuildTable MakeBuild() override {
+        BuildTable build = GameBuild();
+        auto gameplay = build[LoadingManager::kGameplayScene].build;
+        build[LoadingManager::kGameplayScene].build = [gameplay](Scene& scene) {
+            gameplay(scene);
+            SceneObject& holder = scene.CreateObject("LevelSettings");
+            auto& settings = holder.AddComponent<SettingsPanel>();
+            settings.MusicSlider = &holder.CreateChild("MusicSlider").AddComponent<Slider>();
+            settings.SFXSlider = &holder.CreateChild("SFXSlider").AddComponent<Slider>();
+            settings.TiltToggle = &holder.CreateChild("TiltToggle").AddComponent<Toggle>();
+        };
+        return build;
+    }
+};
+
+TEST_F(LevelSettingsTest, InALevelThePanelInitialisesItself) {
+    Sound().SetSFXVolume(0.25f);
+    VehicleSettings::SetMobileMode(MobileControlMode::Tilt);
+    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+    ASSERT_GE(FramesUntil([&] { return IsLoaded(LoadingManager::kGameplayScene) && SettingsPanel::Instance &&
+                                       SettingsPanel::Instance->Started(); }),
+              0);
+    EXPECT_FLOAT_EQ(Effects().Value(), 0.25f);
+    EXPECT_TRUE(Settings().TiltToggle->IsOn());
+    Music().SetValue(0.6f);
+    EXPECT_FLOAT_EQ(PreferenceStore::GetFloat("MusicVolume", -1.0f), 0.6f);
 }
 
 }  // namespace
