@@ -3,22 +3,18 @@
 #include <iostream>
 
 #include "app/CommandLine.hpp"
+#include "app/DesktopFace.hpp"
 #include "app/GameSession.hpp"
 #include "app/HeadlessDemo.hpp"
 #include "app/LevelChecker.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "scenes/GameBuild.hpp"
 
 using namespace rr;
 
 namespace {
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 int RunSim(GameSession& session, const CommandLine& cl) {
     std::ifstream file;
@@ -33,6 +29,19 @@ int RunSim(GameSession& session, const CommandLine& cl) {
     }
     ScenarioRunner runner(session, std::cout, std::cerr);
     return runner.Run(*script);
+}
+
+constexpr int kNoWindow = 2;
+
+// `ramprush play` and `ramprush` with a display: the game in a window.
+int PlayDesktop(GameSession& session, const CommandLine& cl) {
+    if (!cl.script) return DesktopFace::Play(session, std::cout, std::cerr);
+    std::ifstream file(*cl.script);
+    if (!file) {
+        std::cerr << "ramprush: cannot read scenario " << *cl.script << "\n";
+        return ScenarioRunner::kUsage;
+    }
+    return DesktopFace::PlayScript(session, file, cl.shots.value_or("."), std::cout, std::cerr);
 }
 
 }  // namespace
@@ -66,14 +75,21 @@ int main(int argc, char** argv) {
 
     const bool sim = cl->mode == CommandLine::Mode::Sim;
     Log::SetEcho(!sim);  // a scenario reads the log through `state`
-    SessionOptions options{argv[0], cl->prefs, cl->assets, GameBuild, true, cl->adTestScreen};
+    const bool window = !sim && (cl->playCommand || (!cl->headless && DesktopFace::DisplayAvailable()));
+    // A player's window opens addresses with the desktop; scripted and headless runs only log them.
+    const bool headless = !window || cl->script.has_value();
+    SessionOptions options{argv[0], cl->prefs, cl->assets, GameBuild, headless, cl->adTestScreen};
     GameSession session(options);
     if (!session.Prepare(error)) {
         std::cerr << "ramprush: " << error << "\n";
         return 2;
     }
     if (sim) return RunSim(session, *cl);
-    if (!cl->headless && HasDisplay())
-        std::cout << "Ramp Rush: the desktop window is not built yet; running the headless demo instead" << std::endl;
+    if (window) {
+        const int played = PlayDesktop(session, *cl);
+        if (played != kNoWindow || cl->playCommand) return played;
+        std::cout << "Ramp Rush: no window could be opened; running the headless demo instead" << std::endl;
+        Application::SetHeadless(true);
+    }
     return HeadlessDemo::Run(session, cl->demoSeconds.value_or(10.0), std::cout);
 }
