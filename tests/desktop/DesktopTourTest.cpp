@@ -107,7 +107,8 @@ protected:
 };
 
 TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
-    for (const char* name : {"consent", "menu", "loading", "countdown", "drive1", "drive2", "wreck", "complete"}) {
+    for (const char* name : {"consent", "menu", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
+                             "complete"}) {
         const Picture picture = Shot(name);
         if (picture.Loaded()) EXPECT_GT(picture.Spread(), 10.0) << name << ".png is blank";
     }
@@ -138,6 +139,25 @@ TEST_F(DesktopTourTest, ConsecutiveDrivingFramesDiffer) {
     const Picture first = Shot("drive1"), second = Shot("drive2");
     ASSERT_TRUE(first.Loaded() && second.Loaded());
     EXPECT_GT(first.DifferenceFrom(second), 1.0);
+}
+
+TEST_F(DesktopTourTest, EscapePausesWithThePanelGrowingIn) {
+    const Picture pausing = Shot("pausing"), paused = Shot("paused");
+    ASSERT_TRUE(pausing.Loaded() && paused.Loaded());
+    EXPECT_GT(paused.Share(560, 195, 720, 220, White), 0.15);        // PAUSED
+    EXPECT_GT(paused.Share(600, 290, 680, 330, Orange), 0.5);        // RESUME
+    // The box's left edge: there once open, not yet while it grows.
+    EXPECT_GT(paused.Share(381, 160, 387, 275, PanelBox), 0.9);
+    EXPECT_LT(pausing.Share(381, 160, 387, 275, PanelBox), 0.2);
+}
+
+TEST_F(DesktopTourTest, EscapeResumesAndCChangesTheCamera) {
+    const Picture camera = Shot("camera");
+    ASSERT_TRUE(camera.Loaded());
+    EXPECT_LT(camera.Share(560, 195, 720, 220, White), 0.05);        // the pause panel has gone
+    const Picture chase = Shot("drive2");
+    ASSERT_TRUE(chase.Loaded());
+    EXPECT_GT(camera.DifferenceFrom(chase), 10.0);
 }
 
 TEST_F(DesktopTourTest, AWreckBurns) {
