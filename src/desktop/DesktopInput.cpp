@@ -9,6 +9,7 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Input.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "platform/vehicle_kit/ChaseCamera.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/CinematicCamera.hpp"
@@ -119,7 +120,10 @@ void DesktopInput::Handle(const SDL_Event& event, DesktopView& view, World* worl
         }
         break;
     }
-    case SDL_MOUSEWHEEL: Input::AddWheelDelta(glm::vec2(float(event.wheel.x), float(event.wheel.y))); break;
+    case SDL_MOUSEWHEEL:
+        Input::AddWheelDelta(glm::vec2(float(event.wheel.x), float(event.wheel.y)));
+        if (world) ScrollUnderMouse(*world, glm::vec2(float(event.wheel.x), float(event.wheel.y)));
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -147,6 +151,18 @@ void DesktopInput::Handle(const SDL_Event& event, DesktopView& view, World* worl
         }
         break;
     default: break;
+    }
+}
+
+void DesktopInput::ScrollUnderMouse(World& world, glm::vec2 steps) {
+    // A wheel step moves a scroll view's content as a short drag would: wheel up shows what
+    // is above (the content moves down).
+    constexpr float kStep = 60.0f;
+    for (SceneObject* o = UiPointer::HitTest(world, Input::ScreenSize(), Input::MousePosition()); o; o = o->Parent()) {
+        if (auto* scroll = o->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+            scroll->Drag(glm::vec2(steps.x, -steps.y) * kStep);
+            return;
+        }
     }
 }
 

@@ -51,6 +51,7 @@ public:
 private:
     void Handle(const SDL_Event& event, DesktopView& view, World* world, Result& result);
     void PressEscape(World& world);
+    static void ScrollUnderMouse(World& world, glm::vec2 steps);
     glm::vec2 Pixels(DesktopView& view, float x, float y) const;
 
     UiPointer pointer_;

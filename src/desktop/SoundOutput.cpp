@@ -82,7 +82,7 @@ void SoundOutput::Sync() {
             }
             for (const AudioSource::OneShot& shot : source->OneShots())
                 if (shot.clip)
-                    voices.push_back({&shot, shot.startFrame, shot.clip, shot.time, volume * shot.volumeScale,
+                    voices.push_back({source, shot.startFrame + 1, shot.clip, shot.time, volume * shot.volumeScale,
                                       std::max(0.05f, source->pitch), false});
         }
     }
@@ -124,12 +124,16 @@ void SoundOutput::Fill(float* out, int frames) {
 
 void SoundOutput::Mix(std::vector<Voice>& voices, float* out, int frames, int rate) {
     const double step = 1.0 / double(rate);
+    // A volume change glides over about 10 ms, so a new volume each frame makes no steps.
+    const float glide = std::min(1.0f, 100.0f / float(rate));
     for (Voice& v : voices) {
         if (!v.clip) continue;
+        if (v.applied < 0.0f) v.applied = v.volume;
         const double length = v.clip->Length();
         for (int i = 0; i < frames; ++i) {
             if (!v.loop && v.time >= length) break;
-            const float s = Sample(*v.clip, v.time, v.loop) * v.volume;
+            v.applied += (v.volume - v.applied) * glide;
+            const float s = Sample(*v.clip, v.time, v.loop) * v.applied;
             out[2 * i] += s;
             out[2 * i + 1] += s;
             v.time += step * v.pitch;

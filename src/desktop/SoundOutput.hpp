@@ -34,13 +34,14 @@ public:
 
     // One sounding clip as the mixer sees it.
     struct Voice {
-        const void* key = nullptr;  // the source, or its one-shot
-        std::uint64_t serial = 0;   // a new start of the same source is a new voice
+        const void* key = nullptr;  // the source
+        std::uint64_t serial = 0;   // 0 its clip; a one-shot: 1 + the frame it started in
         std::shared_ptr<const AudioClip> clip;
         double time = 0.0;          // seconds into the clip
         float volume = 0.0f;
         float pitch = 1.0f;
         bool loop = false;
+        float applied = -1.0f;      // the volume it plays at now, gliding to `volume` (< 0: not yet)
     };
     // Mixes `frames` stereo frames of the voices into `out` (interleaved floats), moving
     // their playheads on; a voice that ends drops out. Exposed for tests.

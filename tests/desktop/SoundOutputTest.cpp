@@ -54,6 +54,20 @@ TEST(SoundOutputTest, AnEndedVoiceDropsOutAndALoopingOneWraps) {
     EXPECT_NEAR(voices[0].time, 0.02, 1e-6);
 }
 
+TEST(SoundOutputTest, AVolumeChangeGlidesInsteadOfJumping) {
+    std::vector<float> flat(2000, 1.0f);
+    auto clip = std::make_shared<AudioClip>("flat", 1000, flat);
+    std::vector<SoundOutput::Voice> voices{{nullptr, 0, clip, 0.0, 1.0f, 1.0f, true}};
+    std::vector<float> out(2, 0.0f);
+    SoundOutput::Mix(voices, out.data(), 1, 1000);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);  // a new voice starts at its volume
+    voices[0].volume = 0.0f;  // the game fades it out at once
+    std::vector<float> next(200, 0.0f);
+    SoundOutput::Mix(voices, next.data(), 100, 1000);
+    EXPECT_GT(next[0], 0.8f);   // no step to silence
+    EXPECT_LT(next[198], 0.01f);  // but silent within a tenth of a second
+}
+
 TEST(SoundOutputTest, LoudVoicesAreClippedNotWrapped) {
     std::vector<float> loud(20, 0.9f);
     auto clip = std::make_shared<AudioClip>("loud", kRate, loud);
