@@ -160,6 +160,17 @@ TEST_F(DesktopTourTest, EscapeResumesAndCChangesTheCamera) {
     EXPECT_GT(camera.DifferenceFrom(chase), 10.0);
 }
 
+TEST_F(DesktopTourTest, ARewardedAdCoversTheGameWithItsCountdownAndCloseControl) {
+    const Picture ad = Shot("rewarded");
+    ASSERT_TRUE(ad.Loaded());
+    EXPECT_GT(ad.Share(300, 440, 980, 540, White), 0.6);              // the ad's card
+    EXPECT_GT(ad.Share(330, 482, 360, 494, [](Colour c) { return c.g > c.r + 60; }), 0.8);  // its progress
+    EXPECT_LT(ad.Share(0, 0, 1280, 720, Sky), 0.01);                  // nothing of the level shows
+    const Picture closed = Shot("adclosed");
+    ASSERT_TRUE(closed.Loaded());
+    EXPECT_GT(closed.Share(0, 0, 1280, 120, Sky), 0.3);               // the level is back
+}
+
 TEST_F(DesktopTourTest, AWreckBurns) {
     const Picture wreck = Shot("wreck");
     ASSERT_TRUE(wreck.Loaded());
@@ -173,6 +184,8 @@ TEST_F(DesktopTourTest, TheCompletionPanelHasItsBoxStarsAndButtons) {
     EXPECT_GT(complete.Share(620, 120, 660, 160, Yellow), 0.5);     // the middle star
     EXPECT_GT(complete.Share(770, 540, 910, 590, Orange), 0.5);     // NEXT
     EXPECT_LT(complete.Share(0, 0, 1280, 720, Sky), 0.01);          // the level is dimmed behind it
+    // The rectangle banner the completion shows, in the bottom-left corner.
+    EXPECT_GT(complete.Share(20, 320, 500, 700, [](Colour c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
 }
 
 }  // namespace
