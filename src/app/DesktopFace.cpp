@@ -19,6 +19,7 @@
 #include "platform/assets/JsonReader.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/sound/AudioSource.hpp"
 
 namespace rr {
 namespace {
@@ -154,6 +155,9 @@ int DesktopFace::Play(GameSession& session, std::ostream& out, std::ostream& err
         last = now;
         face.lastDelta = float(delta);
         session.Frame([&] { quit = face.input.Pump(face.view, world, true).quit; }, delta > 0.0 ? delta : frame);
+        // The names of started effects are kept for scripts' `state`; a player's run reads
+        // none, so they must not pile up over an evening of play.
+        AudioSource::TakeStartedEffects();
         // Xvfb and some drivers refuse vsync: hold the frame rate ourselves.
         if (!face.view.Window().VsyncOn()) {
             next += std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(frame));
