@@ -6,6 +6,7 @@ namespace rr {
 
 const char* CommandLine::Usage() {
     return "usage: ramprush [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
+           "       ramprush play [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
            "       ramprush sim [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
            "       ramprush lint-levels [--assets DIR] [--level N] [--verbose]\n"
            "       ramprush --help | --version\n";
@@ -16,6 +17,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     size_t i = 0;
     if (!args.empty() && args[0] == "sim") {
         cl.mode = Mode::Sim;
+        ++i;
+    } else if (!args.empty() && args[0] == "play") {
+        cl.playCommand = true;
         ++i;
     } else if (!args.empty() && args[0] == "lint-levels") {
         cl.mode = Mode::LintLevels;
@@ -44,9 +48,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             (a == "--prefs" ? cl.prefs : cl.assets) = *v;
         } else if (a == "--ad-test-screen") {
             cl.adTestScreen = true;
-        } else if (a == "--headless" && cl.mode == Mode::Play) {
+        } else if ((a == "--script" || a == "--shots") && cl.playCommand) {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            (a == "--script" ? cl.script : cl.shots) = *v;
+        } else if (a == "--headless" && cl.mode == Mode::Play && !cl.playCommand) {
             cl.headless = true;
-        } else if (a == "--seconds" && cl.mode == Mode::Play) {
+        } else if (a == "--seconds" && cl.mode == Mode::Play && !cl.playCommand) {
             auto v = value(a);
             if (!v) return std::nullopt;
             auto seconds = ScriptLine::ParseNumber(*v);
@@ -75,6 +83,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unexpected argument " + a;
             return std::nullopt;
         }
+    }
+    if (cl.playCommand && cl.shots && !cl.script) {
+        error = "--shots needs a --script to take the pictures";
+        return std::nullopt;
     }
     if (cl.mode == Mode::Sim && !cl.script) {
         error = "sim needs a SCRIPT (a file, or - for standard input)";

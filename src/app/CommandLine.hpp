@@ -12,7 +12,9 @@ struct CommandLine {
     Mode mode = Mode::Play;
     std::optional<std::string> prefs;
     std::optional<std::string> assets;
-    std::optional<std::string> script;  // sim: a path, or "-" for standard input
+    std::optional<std::string> script;  // sim: a path, or "-" for standard input; play: a path
+    std::optional<std::string> shots;   // play --script: the folder of the pictures
+    bool playCommand = false;           // `ramprush play`: the window, never the headless demo
     bool headless = false;              // play: run the headless demo even with a display
     bool adTestScreen = false;          // start on the ad test screen
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs

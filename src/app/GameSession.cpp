@@ -55,6 +55,7 @@ void GameSession::Boot() {
     build_.reset();
     world_->SetPhysics(std::make_unique<PhysicsWorld>());
     seconds_ = 0.0;
+    if (onBoot_) onBoot_(*world_);
     if (options_.adTestScreen)
         AdTestScreen::Build(world_->CreateScene("AdTestScreen"));
     else if (world_->SceneCountInBuild() > 0)

@@ -44,6 +44,8 @@ public:
     void Frames(long count);
     // Runs at the start of every frame, before that frame's own input (held driving inputs).
     void SetEveryFrame(std::function<void()> hook) { everyFrame_ = std::move(hook); }
+    // Runs once the world exists, before its first frame (a face attaches its drawing).
+    void SetOnBoot(std::function<void(World&)> hook) { onBoot_ = std::move(hook); }
     // Real seconds since boot.
     double Seconds() const { return seconds_; }
     const std::string& PrefsPath() const { return prefsPath_; }
@@ -55,6 +57,7 @@ private:
     std::string prefsPath_;
     double seconds_ = 0.0;
     std::function<void()> everyFrame_;
+    std::function<void(World&)> onBoot_;
 };
 
 }  // namespace rr

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/CommandLine.hpp"
+#include "app/DesktopFace.hpp"
 #include "app/GameSession.hpp"
 #include "app/HeadlessDemo.hpp"
 #include "app/LevelChecker.hpp"
@@ -13,12 +14,6 @@
 using namespace rr;
 
 namespace {
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 int RunSim(GameSession& session, const CommandLine& cl) {
     std::ifstream file;
@@ -33,6 +28,19 @@ int RunSim(GameSession& session, const CommandLine& cl) {
     }
     ScenarioRunner runner(session, std::cout, std::cerr);
     return runner.Run(*script);
+}
+
+constexpr int kNoWindow = 2;
+
+// `ramprush play` and `ramprush` with a display: the game in a window.
+int PlayDesktop(GameSession& session, const CommandLine& cl) {
+    if (!cl.script) return DesktopFace::Play(session, std::cout, std::cerr);
+    std::ifstream file(*cl.script);
+    if (!file) {
+        std::cerr << "ramprush: cannot read scenario " << *cl.script << "\n";
+        return ScenarioRunner::kUsage;
+    }
+    return DesktopFace::PlayScript(session, file, cl.shots.value_or("."), std::cout, std::cerr);
 }
 
 }  // namespace
@@ -66,19 +74,29 @@ int main(int argc, char** argv) {
 
     const bool sim = cl->mode == CommandLine::Mode::Sim;
     Log::SetEcho(!sim);  // a scenario reads the log through `state`
+    const bool window = !sim && (cl->playCommand || (!cl->headless && DesktopFace::DisplayAvailable()));
+    if (window) {
+        // A player's window opens addresses with the desktop; scripted runs only log them.
+        const bool scripted = cl->script.has_value();
+        GameSession session({argv[0], cl->prefs, cl->assets, GameBuild, scripted, cl->adTestScreen});
+        if (!session.Prepare(error)) {
+            std::cerr << "ramprush: " << error << "\n";
+            return 2;
+        }
+        const int played = PlayDesktop(session, *cl);
+        if (played != kNoWindow || cl->playCommand) return played;
+        std::cout << "Ramp Rush: no window could be opened; running the headless demo instead" << std::endl;
+    }
+    if (window) LevelChecker::ResetGameStatics();  // the demo is a fresh game
     // Where nobody plays, the demo's autopilot must not earn the player's cash: it runs on a
     // fresh save of its own unless a save file is named.
-    const bool demo = !sim && (cl->headless || !HasDisplay());
     std::optional<std::string> prefs = cl->prefs;
-    if (demo && !prefs) prefs = ":memory:";
-    SessionOptions options{argv[0], prefs, cl->assets, GameBuild, true, cl->adTestScreen};
-    GameSession session(options);
+    if (!sim && !prefs) prefs = ":memory:";
+    GameSession session({argv[0], prefs, cl->assets, GameBuild, true, cl->adTestScreen});
     if (!session.Prepare(error)) {
         std::cerr << "ramprush: " << error << "\n";
         return 2;
     }
     if (sim) return RunSim(session, *cl);
-    if (!cl->headless && HasDisplay())
-        std::cout << "Ramp Rush: the desktop window is not built yet; running the headless demo instead" << std::endl;
     return HeadlessDemo::Run(session, cl->demoSeconds, std::cout);
 }

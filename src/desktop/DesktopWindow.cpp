@@ -8,9 +8,17 @@
 namespace rr {
 namespace {
 
-// Four samples smooth the edges of the track's long straight blocks; llvmpipe pays about
-// half a millisecond a frame for them at 1280x720.
+// Four samples smooth the edges of the track's long straight blocks. A software renderer
+// (Mesa's llvmpipe, as under Xvfb) shades every sample on the processor, which more than
+// doubled a level's frame time there, so it draws without them.
 constexpr int kSamples = 4;
+
+bool SoftwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
 
 void SetContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -40,7 +48,11 @@ bool DesktopWindow::Open(const std::string& title, std::string& error) {
         SetContextAttributes(samples);
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                                    kDefaultHeight, flags);
-        if (window_ && CreateContext(error)) break;
+        if (window_ && CreateContext(error)) {
+            if (samples == 0 || !SoftwareRenderer()) break;
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+        }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
     }

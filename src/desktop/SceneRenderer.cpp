@@ -74,11 +74,8 @@ float Shadow(float slope) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * slope;
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 offset = vec2((i & 1) == 0 ? -0.5 : 0.5, (i & 2) == 0 ? -0.5 : 0.5) * uShadowTexel;
-        lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
-    }
+    // One tap: the linear-filtered depth comparison already blends the four nearest texels.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias)) * 4.0;
     return 0.35 + 0.65 * lit * 0.25;
 }
 
@@ -142,7 +139,8 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque solids, it only shades the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -388,7 +386,6 @@ void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm:
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport.x, viewport.y);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(frame.camera, settings, lighting);
     DrawMeshes(frame, settings, lighting, shadowViewProj);
     DrawParticles(frame, settings);
     glBindVertexArray(0);
@@ -396,8 +393,10 @@ void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm:
 }
 
 void SceneRenderer::DrawSky(const CameraView& camera, const RenderSettings& settings, const Lighting& lighting) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     skyProgram_.Use();
     skyProgram_.Set("uInvViewProj", glm::inverse(camera.projection * camera.view));
@@ -411,6 +410,7 @@ void SceneRenderer::DrawSky(const CameraView& camera, const RenderSettings& sett
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting) {
@@ -479,20 +479,31 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
         float distance;
     };
     std::vector<Clear> clear;
-    for (size_t s = 0; s < frame.meshes.size(); ++s)
+    // Opaque solids near to far, so that the depth test spares the pixels hidden behind them
+    // (llvmpipe shades every fragment it is given: overdraw is most of a frame's cost).
+    std::vector<std::pair<float, const MeshInstance*>>& opaque = opaqueOrder_;
+    for (size_t s = 0; s < frame.meshes.size(); ++s) {
+        opaque.clear();
         for (const MeshInstance& m : frame.meshes[s]) {
             if (!Inside(planes, m.center, m.radius)) continue;
+            const float distance = glm::distance(m.center, camera.position);
             if (m.color.a < 0.999f) {
-                clear.push_back({s, &m, glm::distance(m.center, camera.position)});
+                clear.push_back({s, &m, distance});
                 continue;
             }
-            Append(data, m);
-            ++counts[s];
+            opaque.emplace_back(distance - m.radius, &m);
         }
+        std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : opaque) Append(data, *entry.second);
+        counts[s] = opaque.size();
+    }
     std::sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.distance > b.distance; });
     for (const Clear& c : clear) Append(data, *c.mesh);
     drawn_ = data.size() / kInstanceFloats;
-    if (data.empty()) return;
+    if (data.empty()) {
+        DrawSky(camera, settings, lighting);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
 
@@ -534,7 +545,11 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
         glDrawElementsInstanced(GL_TRIANGLES, shapes_[s].indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(counts[s]));
         first += counts[s];
     }
+    DrawSky(camera, settings, lighting);
     if (clear.empty()) return;
+    meshProgram_.Use();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

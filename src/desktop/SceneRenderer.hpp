@@ -18,7 +18,7 @@ struct RenderSettings;
 // and the fog over all of them. Needs the window's OpenGL context to be current.
 class SceneRenderer {
 public:
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 60.0f;  // metres of the shadowed square round the view
     static constexpr int kMaxPointLights = 8;
 
@@ -60,6 +60,7 @@ private:
     bool shadowsOn_ = true;
     size_t drawn_ = 0;
     std::vector<float> scratch_;
+    std::vector<std::pair<float, const MeshInstance*>> opaqueOrder_;
 };
 
 }  // namespace rr

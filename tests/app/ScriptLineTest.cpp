@@ -60,6 +60,12 @@ TEST(CommandLineTest, ParsesModesAndRefusesWhatItDoesNotKnow) {
         {{"sim", "--prefs"}, false, "--prefs needs a value"},
         {{"sim", "a.txt", "b.txt"}, false, "unexpected argument b.txt"},
         {{"--seconds", "0"}, false, "positive number"},
+        {{"play"}, true, ""},
+        {{"play", "--prefs", "p.db", "--script", "tour.play", "--shots", "out"}, true, ""},
+        {{"play", "--shots", "out"}, false, "--shots needs a --script"},
+        {{"play", "--script"}, false, "--script needs a value"},
+        {{"play", "--headless"}, false, "unknown option --headless"},
+        {{"--script", "tour.play"}, false, "unknown option --script"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -73,6 +79,12 @@ TEST(CommandLineTest, ParsesModesAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(sim->mode, CommandLine::Mode::Sim);
     EXPECT_EQ(sim->assets, "/data");
     EXPECT_EQ(sim->script, "-");
+    auto play = CommandLine::Parse({"play", "--script", "tour.play", "--shots", "out"}, error);
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->mode, CommandLine::Mode::Play);
+    EXPECT_TRUE(play->playCommand);
+    EXPECT_EQ(play->script, "tour.play");
+    EXPECT_EQ(play->shots, "out");
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// Frame time of the desktop face at 1280x720: the whole frame a player waits for (the
+// game's frame, the 3D pass, the canvases, the overlay, the swap), in the menu and in
+// level 1 while the autopilot drives. Needs a display: run it under Xvfb, e.g.
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
+//   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
+// Each reports the median and 95th percentile of its frames, the processor time a frame
+// takes over all threads, and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/DesktopFace.hpp"
+#include "app/GameSession.hpp"
+#include "app/LevelChecker.hpp"
+#include "desktop/DesktopView.hpp"
+#include "level_run/Gameplay.hpp"
+#include "loading/LoadingManager.hpp"
+#include "platform/assets/AssetPaths.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Operations.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/sdk/SimulatedConsent.hpp"
+#include "profile/S_AllLevels.hpp"
+#include "scenes/GameBuild.hpp"
+#include "vehicle/StuntCar.hpp"
+
+using namespace rr;
+
+namespace {
+
+constexpr int kLevelStartFrames = 1800;
+
+// One game in a window, booted to the menu with the consent form answered.
+struct WindowedGame {
+    std::unique_ptr<GameSession> session;
+    DesktopView view;
+    bool ready = false;
+    std::string error;
+
+    WindowedGame() {
+        Log::SetEcho(false);
+        LevelChecker::ResetGameStatics();
+        session = std::make_unique<GameSession>(
+            SessionOptions{"bench_desktop", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), GameBuild,
+                           true, false});
+        if (!DesktopFace::DisplayAvailable()) {
+            error = "no display: run under xvfb-run";
+            return;
+        }
+        if (!session->Prepare(error) || !view.Open(AssetPaths::Root().string(), error)) return;
+        session->SetOnBoot([this](World& world) {
+            world.SetDrawHook([this, &world] {
+                view.Draw(world, nullptr, float(GameSession::kFrameSeconds));
+                view.Present();
+            });
+        });
+        if (!LevelChecker::BootToMenu(*session, GameSession::kFrameSeconds)) {
+            error = "the game did not reach its menu";
+            return;
+        }
+        for (int i = 0; i < 120; ++i) {
+            if (auto* consent = dynamic_cast<SimulatedConsent*>(ConsentSdk::Current()); consent && consent->FormShowing())
+                consent->AnswerForm(true);
+            session->Frame();
+        }
+        ready = true;
+    }
+
+    bool StartLevel() {
+        S_AllLevels::Instance()->SetPP_CurrentLevelNumber(0);
+        LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+        for (int i = 0; i < kLevelStartFrames; ++i) {
+            session->Frame();
+            Gameplay* gameplay = Gameplay::Instance;
+            StuntCar* car = gameplay ? gameplay->playerCar.Get() : nullptr;
+            if (car && !car->Body().IsKinematic()) return Operations::Call("Level.DriveWithAutopilot").empty();
+        }
+        error = "the level did not start";
+        return false;
+    }
+};
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+void Measure(benchmark::State& state, WindowedGame& game) {
+    std::vector<double> frames;
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.session->Frame();
+        glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty()) return;
+    // The work of a frame on every thread (the renderer's included): steadier than the wall
+    // clock on a machine that is busy with other things.
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)] * 1e3;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+WindowedGame& Game() {
+    static WindowedGame game;
+    return game;
+}
+
+void BM_DesktopMenuFrame(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    Measure(state, game);
+}
+BENCHMARK(BM_DesktopMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_DesktopLevelDrivingFrame(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready || !game.StartLevel()) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    Measure(state, game);
+}
+BENCHMARK(BM_DesktopLevelDrivingFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,211 @@
+#include "app/DesktopFace.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <thread>
+
+#include "app/ScenarioRunner.hpp"
+#include "desktop/DesktopInput.hpp"
+#include "desktop/DesktopView.hpp"
+#include "desktop/SoundOutput.hpp"
+#include "platform/assets/AssetError.hpp"
+#include "platform/assets/AssetPaths.hpp"
+#include "platform/assets/JsonReader.hpp"
+#include "platform/core/Application.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/sound/AudioSource.hpp"
+
+namespace rr {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// A frame longer than this (a stall, a dragged window) counts as this long.
+constexpr double kLongestFrame = 0.1;
+
+struct DesktopSettings {
+    int frameRate = 60;
+    std::vector<std::string> escapePresses;
+};
+
+DesktopSettings ReadSettings() {
+    DesktopSettings settings;
+    const std::string path = (AssetPaths::Root() / "ui" / "desktop.json").string();
+    std::ifstream in(path);
+    if (!in) return settings;
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw AssetError(path, "", std::string("not valid JSON: ") + e.what());
+    }
+    JsonReader reader(json, path);
+    reader.AllowOnly({"_about", "frameRate", "escapePresses"});
+    settings.frameRate = reader.Int("frameRate", 60, 10, 1000);
+    settings.escapePresses = reader.Has("escapePresses") ? reader.Strings("escapePresses") : std::vector<std::string>{};
+    return settings;
+}
+
+// Everything the window needs for one run: the view, the input, the sound and the settings.
+struct Face {
+    DesktopView view;
+    DesktopInput input;
+    SoundOutput sound;
+    DesktopSettings settings;
+    float lastDelta = 1.0f / 60.0f;
+
+    bool Open(std::ostream& err) {
+        try {
+            settings = ReadSettings();
+        } catch (const AssetError& e) {
+            err << "ramprush: " << e.what() << "\n";
+            return false;
+        }
+        input.escapePresses = settings.escapePresses;
+        std::string error;
+        if (!view.Open(AssetPaths::Root().string(), error)) {
+            err << "ramprush: " << error << "\n";
+            return false;
+        }
+        std::string note;
+        sound.Open(note);
+        if (!note.empty()) Log::Info("Sound: " + note);
+        return true;
+    }
+
+    // Attached as the world's drawing step: after the frame's hooks, before its end.
+    void DrawStep(World& world) {
+        DesktopInput::FeedDrivingKeys();
+        sound.Sync();
+        view.Draw(world, input.Pressed(), lastDelta);
+        view.Present();
+    }
+
+    void Attach(GameSession& session) {
+        session.SetOnBoot([this](World& world) { world.SetDrawHook([this, &world] { DrawStep(world); }); });
+    }
+};
+
+// `tap X Y`: the mouse pressed for a frame at window pixel (X, Y), then released, as a
+// player's click (the ad overlay first, then the game's widgets). `key NAME`: a key held
+// for a frame (Escape, C, Space, Up, ...).
+void AddInputCommands(ScenarioRunner& runner, GameSession& session, Face& face) {
+    runner.AddCommand("tap", [&](const std::vector<ScriptWord>& args) -> std::string {
+        if (args.size() != 2) return "usage: tap X Y";
+        const auto x = ScriptLine::ParseNumber(args[0].text), y = ScriptLine::ParseNumber(args[1].text);
+        if (!x || !y) return "tap needs two numbers (window pixels), got \"" + args[0].text + " " + args[1].text + "\"";
+        const glm::vec2 at{static_cast<float>(*x), static_cast<float>(*y)};
+        session.Frame([&] { face.input.PressAt(face.view, at); });
+        session.Frame([&] { face.input.ReleaseAt(at); });
+        return {};
+    });
+    runner.AddCommand("key", [&](const std::vector<ScriptWord>& args) -> std::string {
+        if (args.size() != 1) return "usage: key NAME";
+        bool camera = false;
+        const auto key = DesktopInput::KeyNamed(args[0].text, camera);
+        if (!key && !camera) return "key does not know \"" + args[0].text + "\"";
+        World* world = session.GetWorld();
+        session.Frame([&] {
+            if (camera) DesktopInput::ChangeCamera();
+            else face.input.SetKey(world, *key, true);
+        });
+        session.Frame([&] {
+            if (key) face.input.SetKey(world, *key, false);
+        });
+        return {};
+    });
+}
+
+}  // namespace
+
+bool DesktopFace::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+bool DesktopFace::ValidShotName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.';
+    });
+}
+
+int DesktopFace::Play(GameSession& session, std::ostream& out, std::ostream& err) {
+    Face face;
+    if (!face.Open(err)) return 2;
+    out << "Ramp Rush: playing in a window (F11 full screen, Esc pause, C camera)" << std::endl;
+    face.Attach(session);
+    session.Boot();
+    World* world = session.GetWorld();
+    const double frame = 1.0 / face.settings.frameRate;
+    auto last = WallClock::now();
+    auto next = last;
+    bool quit = false;
+    while (!quit && !Application::QuitRequested()) {
+        const auto now = WallClock::now();
+        const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+        last = now;
+        face.lastDelta = float(delta);
+        session.Frame([&] { quit = face.input.Pump(face.view, world, true).quit; }, delta > 0.0 ? delta : frame);
+        // The names of started effects are kept for scripts' `state`; a player's run reads
+        // none, so they must not pile up over an evening of play.
+        AudioSource::TakeStartedEffects();
+        // Xvfb and some drivers refuse vsync: hold the frame rate ourselves.
+        if (!face.view.Window().VsyncOn()) {
+            next += std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(frame));
+            const auto after = WallClock::now();
+            if (next < after - std::chrono::milliseconds(100)) next = after;  // fell far behind: start afresh
+            std::this_thread::sleep_until(next);
+        }
+    }
+    world->SetDrawHook({});
+    return 0;
+}
+
+int DesktopFace::PlayScript(GameSession& session, std::istream& script, const std::string& shotsDir,
+                            std::ostream& out, std::ostream& err) {
+    Face face;
+    if (!face.Open(err)) return ScenarioRunner::kUsage;
+    std::error_code ec;
+    std::filesystem::create_directories(shotsDir, ec);
+    if (ec) {
+        err << "ramprush: cannot make the folder " << shotsDir << ": " << ec.message() << "\n";
+        return ScenarioRunner::kUsage;
+    }
+    bool closed = false;
+    ScenarioRunner runner(session, out, err);
+    // A scripted run takes no player input, but the window still answers being closed.
+    runner.AddCommand("shot", [&](const std::vector<ScriptWord>& args) -> std::string {
+        if (args.size() != 1) return "usage: shot NAME";
+        const std::string& name = args[0].text;
+        if (!ValidShotName(name)) return "shot needs a NAME of letters, digits, '-', '_' and '.', got \"" + name + "\"";
+        World* world = session.GetWorld();
+        face.view.Draw(*world, face.input.Pressed(), float(GameSession::kFrameSeconds));
+        std::string error;
+        const std::string path = (std::filesystem::path(shotsDir) / (name + ".png")).string();
+        if (!face.view.SavePng(path, error)) return error;
+        face.view.Present();
+        return {};
+    });
+    AddInputCommands(runner, session, face);
+    session.SetOnBoot([&](World& world) {
+        world.SetDrawHook([&] {
+            if (face.input.Pump(face.view, &world, false).quit) closed = true;
+            face.DrawStep(world);
+        });
+    });
+    const int status = runner.Run(script);
+    if (World* world = session.GetWorld()) world->SetDrawHook({});
+    if (closed) Log::Info("The window was closed during the script");
+    return status;
+}
+
+}  // namespace rr

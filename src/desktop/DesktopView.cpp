@@ -1,0 +1,89 @@
+#include "desktop/DesktopView.hpp"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <filesystem>
+#include <imgui.h>
+#include <stb/stb_image_write.h>
+#include <vector>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/RenderSettings.hpp"
+
+namespace rr {
+namespace {
+
+// DejaVu Sans, where Debian's fonts-dejavu-core puts it; the bold cut reads best over a track.
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+std::string FindFont() {
+    for (const char* path : kFonts)
+        if (std::filesystem::exists(path)) return path;
+    return {};
+}
+
+}  // namespace
+
+bool DesktopView::Open(const std::string& assetsRoot, std::string& error) {
+    if (!window_.Open("Ramp Rush", error)) return false;
+    std::string note;
+    if (!painter_.Init(FindFont(), (std::filesystem::path(assetsRoot) / "ui" / "sprites.json").string(), note))
+        Log::Error("Desktop: " + note);
+    sceneReady_ = renderer_.Init(note);
+    if (!sceneReady_) Log::Error("Desktop: the 3D pass is off: " + note);
+    return true;
+}
+
+void DesktopView::Draw(const World& world, const SceneObject* pressed, float realDelta) {
+    const glm::ivec2 size = window_.DrawableSize();
+    glViewport(0, 0, size.x, size.y);
+    const Camera* camera = Camera::Main();
+    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.06f, 0.07f, 0.1f, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (sceneReady_) {
+        SceneGather::Gather(world, size, frame_);
+        if (frame_.camera.present) renderer_.Draw(frame_, RenderSettings::Current(), size);
+    }
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(size.x), float(size.y));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = realDelta > 0.0f ? realDelta : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const glm::vec2 screen(size);
+    painter_.Draw(world, screen, list, pressed);
+    overlay_.Draw(list, painter_, screen);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool DesktopView::SavePng(const std::string& path, std::string& error) {
+    const glm::ivec2 size = window_.DrawableSize();
+    if (size.x <= 0 || size.y <= 0) {
+        error = "the window has no size";
+        return false;
+    }
+    std::vector<unsigned char> pixels(size_t(size.x) * size_t(size.y) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL's rows run bottom-up; a PNG's top-down.
+    stbi_flip_vertically_on_write(1);
+    const int ok = stbi_write_png(path.c_str(), size.x, size.y, 3, pixels.data(), size.x * 3);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rr

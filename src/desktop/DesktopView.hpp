@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "desktop/AdOverlay.hpp"
+#include "desktop/DesktopWindow.hpp"
+#include "desktop/SceneGather.hpp"
+#include "desktop/SceneRenderer.hpp"
+#include "desktop/UiPainter.hpp"
+
+namespace rr {
+
+class SceneObject;
+class World;
+
+// What the player sees: the window with the 3D scene through the main camera, the canvases
+// over it and the ad overlay over everything. Drawing needs no input; input goes through
+// DesktopInput, which asks the overlay first.
+class DesktopView {
+public:
+    // Opens the window and readies the passes. `assetsRoot` holds ui/sprites.json.
+    bool Open(const std::string& assetsRoot, std::string& error);
+    bool IsOpen() const { return window_.IsOpen(); }
+
+    // Draws one frame of `world` into the back buffer (not yet shown).
+    void Draw(const World& world, const SceneObject* pressed, float realDelta);
+    void Present() { window_.Present(); }
+    // Writes the frame last drawn (the back buffer) as a PNG; false with `error` on failure.
+    bool SavePng(const std::string& path, std::string& error);
+
+    DesktopWindow& Window() { return window_; }
+    AdOverlay& Overlay() { return overlay_; }
+    glm::vec2 ScreenSize() const { return glm::vec2(window_.DrawableSize()); }
+    const SceneFrame& LastScene() const { return frame_; }
+
+private:
+    DesktopWindow window_;
+    SceneRenderer renderer_;
+    UiPainter painter_;
+    AdOverlay overlay_;
+    SceneFrame frame_;
+    bool sceneReady_ = false;
+};
+
+}  // namespace rr

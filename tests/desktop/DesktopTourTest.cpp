@@ -1,0 +1,192 @@
+// Runs the real game in a window under Xvfb through a scripted tour and looks at the pictures
+// it took: what a player would see at each step.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stb/stb_image.h>
+#include <string>
+#include <vector>
+
+
+namespace {
+
+struct Colour {
+    int r = 0, g = 0, b = 0;
+};
+
+// One picture, RGB, rows top-down as on the screen.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width_, &height_, &channels, 3);
+        if (data) pixels_.assign(data, data + size_t(width_) * size_t(height_) * 3);
+        stbi_image_free(data);
+    }
+    bool Loaded() const { return !pixels_.empty(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Colour At(int x, int y) const {
+        const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * 3;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    // Share of the pixels in the box (x0, y0)-(x1, y1) that `test` holds for.
+    template <class F>
+    double Share(int x0, int y0, int x1, int y1, F&& test) const {
+        long hits = 0, all = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2, ++all) hits += test(At(x, y)) ? 1 : 0;
+        return all ? double(hits) / double(all) : 0.0;
+    }
+    // How much the brightness varies: near 0 for a blank picture.
+    double Spread() const {
+        double sum = 0.0, squares = 0.0;
+        long n = 0;
+        for (int y = 0; y < height_; y += 3)
+            for (int x = 0; x < width_; x += 3, ++n) {
+                const Colour c = At(x, y);
+                const double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+                sum += l;
+                squares += l * l;
+            }
+        const double mean = sum / double(n);
+        return std::sqrt(std::max(0.0, squares / double(n) - mean * mean));
+    }
+    // Mean difference of the channels from another picture of the same size.
+    double DifferenceFrom(const Picture& other) const {
+        double total = 0.0;
+        for (size_t i = 0; i < pixels_.size(); i += 7) total += std::abs(int(pixels_[i]) - int(other.pixels_[i]));
+        return total / double(pixels_.size() / 7);
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<unsigned char> pixels_;
+};
+
+bool White(Colour c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool Dark(Colour c) { return c.r < 70 && c.g < 70 && c.b < 80; }
+bool Orange(Colour c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; }
+bool Yellow(Colour c) { return c.r > 220 && c.g > 180 && c.b < 110; }
+bool Fiery(Colour c) { return c.r > 200 && c.g > 120 && c.b < 100; }
+bool Sky(Colour c) { return c.b > c.r + 30 && c.b > 150; }
+// The level panels' dark blue-grey box.
+bool PanelBox(Colour c) { return c.r < 45 && c.g < 50 && c.b > c.r + 8 && c.b < 80; }
+
+bool XvfbThere() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// The pictures come from ctest's desktop.tour run (tests/desktop/run_tour.sh); run on its
+// own, the test plays the tour itself first.
+class DesktopTourTest : public ::testing::Test {
+protected:
+    static std::string Shots() { return RAMPRUSH_TOUR_SHOTS; }
+
+    static void SetUpTestSuite() {
+        if (!XvfbThere() || std::filesystem::exists(Shots() + "/complete.png")) return;
+        const std::string data = RAMPRUSH_TEST_DATA;
+        const std::string command = std::string(RAMPRUSH_TOUR_SCRIPT) + " " + RAMPRUSH_BINARY + " " + data +
+                                    "/../../assets " + data + "/desktop/tour.play " + Shots();
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    void SetUp() override {
+        if (!XvfbThere()) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+
+    static Picture Shot(const std::string& name) {
+        Picture picture(Shots() + "/" + name + ".png");
+        EXPECT_TRUE(picture.Loaded()) << name << ".png was not written";
+        if (picture.Loaded()) {
+            EXPECT_EQ(picture.Width(), 1280);
+            EXPECT_EQ(picture.Height(), 720);
+        }
+        return picture;
+    }
+};
+
+TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
+    for (const char* name : {"consent", "menu", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
+                             "complete"}) {
+        const Picture picture = Shot(name);
+        ASSERT_TRUE(picture.Loaded()) << name << ".png was not written";
+        EXPECT_GT(picture.Spread(), 10.0) << name << ".png is blank";
+    }
+}
+
+TEST_F(DesktopTourTest, TheConsentFormIsADialogOverTheDimmedMenu) {
+    const Picture consent = Shot("consent");
+    ASSERT_TRUE(consent.Loaded());
+    EXPECT_GT(consent.Share(280, 340, 1000, 440, White), 0.9);  // the form's white box
+    EXPECT_GT(consent.Share(0, 600, 1280, 720, Dark), 0.85);    // the dim around it, over the corner buttons
+    // Its CONSENT button was tapped: the menu is clear, its title white on top.
+    const Picture menu = Shot("menu");
+    ASSERT_TRUE(menu.Loaded());
+    EXPECT_LT(menu.Share(280, 340, 1000, 440, White), 0.05);
+    EXPECT_GT(menu.Share(430, 85, 850, 145, White), 0.2);
+}
+
+TEST_F(DesktopTourTest, TheLevelShowsSkyTrackAndHud) {
+    const Picture drive = Shot("drive1");
+    ASSERT_TRUE(drive.Loaded());
+    EXPECT_GT(drive.Share(0, 0, 1280, 120, Sky), 0.3);             // the sky above the track
+    EXPECT_GT(drive.Share(1190, 20, 1250, 80, Orange), 0.5);       // the pause button
+    EXPECT_GT(drive.Share(580, 20, 700, 60, White), 0.05);         // the level timer's digits
+    EXPECT_LT(drive.Share(0, 450, 1280, 720, Sky), 0.05);          // the track below the horizon
+}
+
+TEST_F(DesktopTourTest, ConsecutiveDrivingFramesDiffer) {
+    const Picture first = Shot("drive1"), second = Shot("drive2");
+    ASSERT_TRUE(first.Loaded() && second.Loaded());
+    EXPECT_GT(first.DifferenceFrom(second), 1.0);
+}
+
+TEST_F(DesktopTourTest, EscapePausesWithThePanelGrowingIn) {
+    const Picture pausing = Shot("pausing"), paused = Shot("paused");
+    ASSERT_TRUE(pausing.Loaded() && paused.Loaded());
+    EXPECT_GT(paused.Share(560, 195, 720, 220, White), 0.15);        // PAUSED
+    EXPECT_GT(paused.Share(600, 290, 680, 330, Orange), 0.5);        // RESUME
+    // The box's left edge: there once open, not yet while it grows.
+    EXPECT_GT(paused.Share(381, 160, 387, 275, PanelBox), 0.9);
+    EXPECT_LT(pausing.Share(381, 160, 387, 275, PanelBox), 0.2);
+}
+
+TEST_F(DesktopTourTest, EscapeResumesAndCChangesTheCamera) {
+    const Picture camera = Shot("camera");
+    ASSERT_TRUE(camera.Loaded());
+    EXPECT_LT(camera.Share(560, 195, 720, 220, White), 0.05);        // the pause panel has gone
+    const Picture chase = Shot("drive2");
+    ASSERT_TRUE(chase.Loaded());
+    EXPECT_GT(camera.DifferenceFrom(chase), 10.0);
+}
+
+TEST_F(DesktopTourTest, ARewardedAdCoversTheGameWithItsCountdownAndCloseControl) {
+    const Picture ad = Shot("rewarded");
+    ASSERT_TRUE(ad.Loaded());
+    EXPECT_GT(ad.Share(300, 440, 980, 540, White), 0.6);              // the ad's card
+    EXPECT_GT(ad.Share(330, 482, 360, 494, [](Colour c) { return c.g > c.r + 60; }), 0.8);  // its progress
+    EXPECT_LT(ad.Share(0, 0, 1280, 720, Sky), 0.01);                  // nothing of the level shows
+    const Picture closed = Shot("adclosed");
+    ASSERT_TRUE(closed.Loaded());
+    EXPECT_GT(closed.Share(0, 0, 1280, 120, Sky), 0.3);               // the level is back
+}
+
+TEST_F(DesktopTourTest, AWreckBurns) {
+    const Picture wreck = Shot("wreck");
+    ASSERT_TRUE(wreck.Loaded());
+    EXPECT_GT(wreck.Share(320, 200, 960, 720, Fiery), 0.01);
+}
+
+TEST_F(DesktopTourTest, TheCompletionPanelHasItsBoxStarsAndButtons) {
+    const Picture complete = Shot("complete");
+    ASSERT_TRUE(complete.Loaded());
+    EXPECT_GT(complete.Share(560, 90, 720, 110, PanelBox), 0.3);    // the box round the title
+    EXPECT_GT(complete.Share(620, 120, 660, 160, Yellow), 0.5);     // the middle star
+    EXPECT_GT(complete.Share(770, 540, 910, 590, Orange), 0.5);     // NEXT
+    EXPECT_LT(complete.Share(0, 0, 1280, 720, Sky), 0.01);          // the level is dimmed behind it
+    // The rectangle banner the completion shows, in the bottom-left corner.
+    EXPECT_GT(complete.Share(20, 320, 500, 700, [](Colour c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
+}
+
+}  // namespace
