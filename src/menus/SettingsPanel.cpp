@@ -66,9 +66,16 @@ void SettingsPanel::Init() {
 }
 
 void SettingsPanel::OpenPanel() {
+    SceneObject* panel = Panel.Get();
+    // A level keeps no panel history: there the panel opens over the pause panel by itself,
+    // and its own close button hides it again.
+    if (!BackStack::Instance) {
+        if (panel) panel->SetActive(true);
+        return;
+    }
     if (MainMenu::Instance)
         if (SceneObject* back = MainMenu::Instance->BackButton.Get()) back->SetActive(true);
-    if (SceneObject* panel = Panel.Get(); panel && BackStack::Instance) BackStack::Instance->Push(*panel);
+    if (panel) BackStack::Instance->Push(*panel);
 }
 
 void SettingsPanel::MusicSliderValueChanged() {

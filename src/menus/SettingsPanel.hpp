@@ -24,6 +24,8 @@ public:
     // Places the sliders at the sound manager's volumes, then listens to them (so placing
     // them writes nothing), and shows the current control mode.
     void Init();
+    // In the menu through the panel history (with the back button); where there is no
+    // history, a level, it shows the panel directly.
     void OpenPanel();
     void MusicSliderValueChanged();
     void SFXcSliderValueChanged();

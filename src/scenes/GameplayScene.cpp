@@ -15,6 +15,7 @@
 #include "menus/MoreGamesDetails.hpp"
 #include "menus/MoreGamesPanel.hpp"
 #include "menus/RateUsPanel.hpp"
+#include "menus/SettingsPanel.hpp"
 #include "menus/TryNewCarPanel.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/animation/AnimatorController.hpp"
@@ -31,6 +32,8 @@
 #include "platform/vehicle_kit/MobileControls.hpp"
 #include "platform/vehicle_kit/MobileDriveButton.hpp"
 #include "platform/vehicle_kit/MobileSteeringWheel.hpp"
+#include "scenes/MenuLook.hpp"
+#include "scenes/SettingsPanelContent.hpp"
 #include "scenes/UiKit.hpp"
 #include "vehicle/StuntCamera.hpp"
 #include "vehicle/StuntCinematicCamera.hpp"
@@ -120,11 +123,24 @@ void BuildHud(SceneObject& canvas, Gameplay& gameplay) {
 // ---- the in-level panels -----------------------------------------------------------------
 
 void BuildPausePanel(SceneObject& canvas) {
-    SceneObject& box = BoxOf(MakeHiddenPanel(canvas, "PausePanel", {520.0f, 420.0f}));
-    UiKit::MakeText(box, "PauseTitle", "PAUSED", Centre({0.0f, 150.0f}, {400.0f, 60.0f}), 44.0f);
-    UiKit::MakeButton(box, "ResumeButton", "RESUME", Centre({0.0f, 50.0f}, {300.0f, 70.0f}), "Gameplay.Resume");
-    UiKit::MakeButton(box, "PauseRestartButton", "RESTART", Centre({0.0f, -40.0f}, {300.0f, 70.0f}), "Gameplay.Restart");
-    UiKit::MakeButton(box, "PauseHomeButton", "MAIN MENU", Centre({0.0f, -130.0f}, {300.0f, 70.0f}), "Gameplay.MainMenu");
+    SceneObject& box = BoxOf(MakeHiddenPanel(canvas, "PausePanel", {520.0f, 500.0f}));
+    UiKit::MakeText(box, "PauseTitle", "PAUSED", Centre({0.0f, 190.0f}, {400.0f, 60.0f}), 44.0f);
+    UiKit::MakeButton(box, "ResumeButton", "RESUME", Centre({0.0f, 90.0f}, {300.0f, 70.0f}), "Gameplay.Resume");
+    UiKit::MakeButton(box, "PauseRestartButton", "RESTART", Centre({0.0f, 0.0f}, {300.0f, 70.0f}), "Gameplay.Restart");
+    UiKit::MakeButton(box, "PauseSettingsButton", "SETTINGS", Centre({0.0f, -90.0f}, {300.0f, 70.0f}), "SettingsPanel.OpenPanel");
+    UiKit::MakeButton(box, "PauseHomeButton", "MAIN MENU", Centre({0.0f, -180.0f}, {300.0f, 70.0f}), "Gameplay.MainMenu");
+}
+
+// The menu's settings panel, opened from the pause panel and drawn over it. The component
+// sits on the canvas, which stays active, so closing the panel keeps its sliders listened to;
+// it initialises itself because the level run is there.
+void BuildSettingsPanel(SceneObject& canvas) {
+    SettingsPanel& settings = SettingsPanelContent::Build(canvas, canvas);
+    Weak<SceneObject> panel = settings.Panel;
+    MenuLook::SecondaryButton(SettingsPanelContent::Box(settings), "CloseSettingsButton", "CLOSE",
+                              Centre({0.0f, -195.0f}, {300.0f, 56.0f}), [panel] {
+                                  if (SceneObject* live = panel.Get()) live->SetActive(false);
+                              });
 }
 
 void BuildOneMoreChancePanel(SceneObject& canvas) {
@@ -285,6 +301,7 @@ void BuildCanvas(Scene& scene, Gameplay& gameplay) {
     BuildRewardsNotAvailablePanel(canvas, gameplay);
     BuildBottomLeftPanel(canvas);
     BuildMoreGamesPanel(canvas);
+    BuildSettingsPanel(canvas);
     BuildFadePanel(canvas);
 }
 

@@ -24,13 +24,12 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/Slider.hpp"
-#include "platform/ui/Toggle.hpp"
-#include "platform/ui/ToggleGroup.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "profile/TopBarLink.hpp"
 #include "scenes/GarageSceneContent.hpp"
+#include "scenes/MenuLook.hpp"
 #include "scenes/MenuSceneStart.hpp"
+#include "scenes/SettingsPanelContent.hpp"
 #include "scenes/UiKit.hpp"
 
 namespace rr {
@@ -38,13 +37,12 @@ namespace {
 
 using Place = UiKit::Place;
 
-// The menu's palette: a deep night blue behind warm orange controls.
-constexpr glm::vec4 kMenuBackground{0.05f, 0.07f, 0.13f, 0.94f};
-constexpr glm::vec4 kBoxColor{0.11f, 0.14f, 0.22f, 1.0f};
+constexpr glm::vec4 kMenuBackground = MenuLook::kBackground;
+constexpr glm::vec4 kBoxColor = MenuLook::kBoxColor;
 constexpr glm::vec4 kTopBarColor{0.03f, 0.04f, 0.08f, 0.85f};
-constexpr glm::vec4 kSecondaryButton{0.22f, 0.45f, 0.85f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr glm::vec4 kSubtle{0.7f, 0.75f, 0.85f, 1.0f};
+constexpr glm::vec4 kSecondaryButton = MenuLook::kSecondaryButton;
+constexpr glm::vec4 kGold = MenuLook::kGold;
+constexpr glm::vec4 kSubtle = MenuLook::kSubtle;
 constexpr glm::vec4 kSlotColor{0.18f, 0.22f, 0.32f, 1.0f};
 constexpr float kTopBarHeight = 90.0f;
 // The level list's rows: each column is one LevelsPanel::kColumnWidth wide, the button
@@ -62,18 +60,12 @@ void Show(const Weak<SceneObject>& object, bool on) {
 
 Button& SecondaryButton(SceneObject& parent, const std::string& name, const std::string& label, const Place& place,
                         const std::string& operation) {
-    Button& button = UiKit::MakeButton(parent, name, label, place, operation);
-    button.GetComponent<Image>()->color = kSecondaryButton;
-    return button;
+    return MenuLook::SecondaryButton(parent, name, label, place, operation);
 }
 
 // A full-screen menu panel, hidden until the history opens it, with its heading.
 SceneObject& MakeMenuPanel(SceneObject& canvas, const std::string& name, const std::string& heading) {
-    SceneObject& panel = UiKit::MakePanel(canvas, name, Place::Stretch(), kMenuBackground);
-    UiKit::MakeText(panel, name + "Heading", heading, Place::At({0.5f, 1.0f}, {0.0f, -140.0f}, {800.0f, 70.0f}), 48.0f)
-        .color = kGold;
-    panel.SetActive(false);
-    return panel;
+    return MenuLook::MakePanel(canvas, name, heading);
 }
 
 // An entrance animation: the element's animator gets "PlayAnimation" once the loading
@@ -190,41 +182,11 @@ void BuildLevelsPanel(SceneObject& canvas, SceneObject& menus) {
 
 // ---- settings, privacy policy, more games --------------------------------------------------
 
-Slider& MakeVolumeSlider(SceneObject& box, const std::string& name, const std::string& label, float y) {
-    UiKit::MakeText(box, name + "Label", label, Centre({-260.0f, y}, {220.0f, 50.0f}), 30.0f).alignment = TextAlignment::MiddleLeft;
-    SceneObject& track = UiKit::MakePanel(box, name, Centre({90.0f, y}, {440.0f, 36.0f}), {0.05f, 0.06f, 0.1f, 1.0f});
-    return track.AddComponent<Slider>();
-}
-
-Toggle& MakeModeToggle(SceneObject& box, ToggleGroup& group, const std::string& name, const std::string& label, float x,
-                       const std::string& operation) {
-    SceneObject& object = UiKit::MakePanel(box, name, Centre({x, -110.0f}, {220.0f, 70.0f}), kSecondaryButton);
-    // The label keeps to the left; the switch itself is drawn at the right end.
-    Text& text = UiKit::MakeText(object, "Text", label, {{0.0f, 0.0f}, {0.6f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}, 24.0f);
-    text.Obj().GetComponent<RectTransform>()->SetOffsetMin({14.0f, 0.0f});
-    auto& toggle = object.AddComponent<Toggle>();
-    toggle.SetGroup(&group);
-    // Only the toggle turned on sets the mode; the others going off say nothing.
-    toggle.AddListener([operation](bool on) {
-        if (on) Operations::Binding(operation)();
-    });
-    return toggle;
-}
-
+// The settings panel as a level shows it too; in the menu it also leads to the privacy policy.
 void BuildSettingsPanel(SceneObject& canvas, SceneObject& menus) {
-    SceneObject& panel = MakeMenuPanel(canvas, "SettingsPanel", "SETTINGS");
-    SceneObject& box = UiKit::MakePanel(panel, "SettingsBox", Centre({0.0f, -50.0f}, {820.0f, 480.0f}), kBoxColor);
-    auto& settings = menus.AddComponent<SettingsPanel>();
-    settings.Panel = &panel;
-    settings.MusicSlider = &MakeVolumeSlider(box, "MusicSlider", "MUSIC", 150.0f);
-    settings.SFXSlider = &MakeVolumeSlider(box, "SFXSlider", "SOUND FX", 70.0f);
-    UiKit::MakeText(box, "ControlsLabel", "CONTROLS", Centre({0.0f, -30.0f}, {400.0f, 50.0f}), 30.0f).color = kSubtle;
-    auto& group = box.AddComponent<ToggleGroup>();
-    settings.ButtonToggle = &MakeModeToggle(box, group, "ButtonToggle", "BUTTONS", -245.0f, "SettingsPanel.SetButtonControls");
-    settings.TiltToggle = &MakeModeToggle(box, group, "TiltToggle", "TILT", 0.0f, "SettingsPanel.SetTiltControls");
-    settings.SteeringToggle =
-        &MakeModeToggle(box, group, "SteeringToggle", "WHEEL", 245.0f, "SettingsPanel.SetSteeringWheelControls");
-    SecondaryButton(box, "PrivacyButton", "PRIVACY POLICY", Centre({0.0f, -195.0f}, {300.0f, 56.0f}), "PrivacyPolicy.OpenPanel");
+    SettingsPanel& settings = SettingsPanelContent::Build(canvas, menus);
+    SecondaryButton(SettingsPanelContent::Box(settings), "PrivacyButton", "PRIVACY POLICY", Centre({0.0f, -195.0f}, {300.0f, 56.0f}),
+                    "PrivacyPolicy.OpenPanel");
 }
 
 SceneObject& BuildPrivacyPanel(SceneObject& canvas, SceneObject& menus) {

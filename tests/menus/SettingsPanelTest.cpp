@@ -99,23 +99,8 @@ TEST_F(SettingsPanelTest, InitShowsTheCurrentMode) {
     }
 }
 
-// A level's settings panel, as the pause menu of a level would hold it.
-class LevelSettingsTest : public SettingsPanelTest {
-protected:
-    BuildTable MakeBuild() override {
-        BuildTable build = GameBuild();
-        auto gameplay = build[LoadingManager::kGameplayScene].build;
-        build[LoadingManager::kGameplayScene].build = [gameplay](Scene& scene) {
-            gameplay(scene);
-            SceneObject& holder = scene.CreateObject("LevelSettings");
-            auto& settings = holder.AddComponent<SettingsPanel>();
-            settings.MusicSlider = &holder.CreateChild("MusicSlider").AddComponent<Slider>();
-            settings.SFXSlider = &holder.CreateChild("SFXSlider").AddComponent<Slider>();
-            settings.TiltToggle = &holder.CreateChild("TiltToggle").AddComponent<Toggle>();
-        };
-        return build;
-    }
-};
+// The settings panel of the gameplay scene, which no menu initialises.
+using LevelSettingsTest = SettingsPanelTest;
 
 TEST_F(LevelSettingsTest, InALevelThePanelInitialisesItself) {
     Sound().SetSFXVolume(0.25f);

@@ -7,6 +7,7 @@
 #include "../level_run/LevelRunFixture.hpp"
 #include "menus/BottomLeftPanel.hpp"
 #include "menus/MoreGamesPanel.hpp"
+#include "menus/SettingsPanel.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/ui/UiLayout.hpp"
 
@@ -47,6 +48,12 @@ TEST_F(GameplaySceneTest, EveryObjectTheRunRefersToIsNamedAfterItsField) {
         {"StoreButton", ObjectOf(BottomLeftPanel::Instance->StoreButton)},
         {"MoreGamesButton", ObjectOf(BottomLeftPanel::Instance->MoreGamesButton)},
         {"AnimatedObject", ObjectOf(BottomLeftPanel::Instance->AnimatedObject)},
+        {"SettingsPanel", ObjectOf(SettingsPanel::Instance->Panel)},
+        {"MusicSlider", ObjectOf(SettingsPanel::Instance->MusicSlider)},
+        {"SFXSlider", ObjectOf(SettingsPanel::Instance->SFXSlider)},
+        {"ButtonToggle", ObjectOf(SettingsPanel::Instance->ButtonToggle)},
+        {"TiltToggle", ObjectOf(SettingsPanel::Instance->TiltToggle)},
+        {"SteeringToggle", ObjectOf(SettingsPanel::Instance->SteeringToggle)},
     };
     for (const auto& [name, object] : fields) {
         ASSERT_NE(object, nullptr) << name << " is not set";
