@@ -145,8 +145,8 @@ TEST_F(DesktopTourTest, ConsecutiveDrivingFramesDiffer) {
 TEST_F(DesktopTourTest, EscapePausesWithThePanelGrowingIn) {
     const Picture pausing = Shot("pausing"), paused = Shot("paused");
     ASSERT_TRUE(pausing.Loaded() && paused.Loaded());
-    EXPECT_GT(paused.Share(560, 195, 720, 220, White), 0.15);        // PAUSED
-    EXPECT_GT(paused.Share(600, 290, 680, 330, Orange), 0.5);        // RESUME
+    EXPECT_GT(paused.Share(560, 150, 720, 185, White), 0.15);        // PAUSED
+    EXPECT_GT(paused.Share(500, 282, 560, 300, Orange), 0.5);        // RESUME
     // The box's left edge: there once open, not yet while it grows.
     EXPECT_GT(paused.Share(381, 160, 387, 275, PanelBox), 0.9);
     EXPECT_LT(pausing.Share(381, 160, 387, 275, PanelBox), 0.2);
