@@ -191,6 +191,7 @@ void World::RunDestruction() {
         Unregister(*c);
         c->ExpireLifeToken();
         std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+        ++owner.componentsVersion_;
     }
     if (componentHoles_) {
         std::erase(components_, nullptr);
