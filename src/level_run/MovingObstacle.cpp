@@ -26,13 +26,21 @@ void MovingObstacle::OnPhysicsStep() {
     const glm::quat turn = glm::angleAxis(glm::radians(-spin * seconds_), glm::vec3(0, 1, 0));
     const glm::vec3 position = home_ + homeRotation_ * (by * Travel(seconds_));
     const glm::quat rotation = homeRotation_ * turn;
-    if (RigidBody* body = Obj().GetComponent<RigidBody>()) {
-        body->MovePosition(position);
-        body->MoveRotation(rotation);
+    FindWhatMoves();
+    if (body_) {
+        body_->MovePosition(position);
+        body_->MoveRotation(rotation);
         return;
     }
     Obj().SetPositionAndRotation(position, rotation);
-    for (Collider* collider : Obj().GetComponents<Collider>()) collider->SyncTransform();
+    for (Collider* collider : colliders_) collider->SyncTransform();
+}
+
+void MovingObstacle::FindWhatMoves() {
+    if (lookedUpAt_ == Obj().ComponentsVersion()) return;
+    lookedUpAt_ = Obj().ComponentsVersion();
+    body_ = Obj().GetComponent<RigidBody>();
+    colliders_ = Obj().GetComponents<Collider>();
 }
 
 }  // namespace rr

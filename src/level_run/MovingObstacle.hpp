@@ -3,9 +3,15 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Component.hpp"
 
 namespace rr {
+
+class Collider;
+class RigidBody;
 
 // Moves a track obstacle or hurdle back and forth: from where it was built by `by` (in its
 // own frame) and back again once every `period` seconds of game time, easing at both ends,
@@ -26,9 +32,15 @@ protected:
     void OnPhysicsStep() override;
 
 private:
+    void FindWhatMoves();
+
     glm::vec3 home_{0.0f};
     glm::quat homeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float seconds_ = 0.0f;
+    // The body or the colliders on the object, as they were at its last change.
+    std::uint64_t lookedUpAt_ = ~std::uint64_t{0};
+    RigidBody* body_ = nullptr;
+    std::vector<Collider*> colliders_;
 };
 
 }  // namespace rr

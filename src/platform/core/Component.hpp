@@ -69,8 +69,13 @@ private:
 
     void StopRoutinesOfThis();
 
+    // The per-frame hooks the world runs from its lists of components that want them.
+    enum SteppedHook { kFrameHook, kPhysicsStepHook, kLateFrameHook, kSteppedHookCount };
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
+
     SceneObject* object_ = nullptr;
-    size_t worldIndex_ = static_cast<size_t>(-1);
+    size_t worldIndex_ = kNotListed;
+    size_t hookIndex_[kSteppedHookCount] = {kNotListed, kNotListed, kNotListed};
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -131,6 +131,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (live_)
         if (World* world = World::Current()) world->ComponentAttached(ref);
 }

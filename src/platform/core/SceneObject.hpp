@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -67,6 +68,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added or removed, so a component may keep what it
+    // looked up on its object until then.
+    std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // Transform.
     glm::vec3 LocalPosition() const { return localPosition_; }
@@ -112,6 +116,7 @@ private:
     Scene* scene_ = nullptr;  // set on roots; children ask their root
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -69,10 +69,10 @@ void World::Tick(double realDelta) {
     RunPendingStarts();
     RunPhysicsSteps();
     RunPendingStarts();
-    ForEachRunning(&Component::wantsFrame_, [](Component& c) { c.OnFrame(); });
+    ForEachRunning(Component::kFrameHook, &Component::wantsFrame_, [](Component& c) { c.OnFrame(); });
     RunDelayedCalls();
     routines_.RunFramePass();
-    ForEachRunning(&Component::wantsLateFrame_, [](Component& c) { c.OnLateFrame(); });
+    ForEachRunning(Component::kLateFrameHook, &Component::wantsLateFrame_, [](Component& c) { c.OnLateFrame(); });
     if (draw_) Guard("drawing", draw_);
     routines_.RunEndOfFramePass();
     RunDestruction();
@@ -80,10 +80,12 @@ void World::Tick(double realDelta) {
 }
 
 template <class Fn>
-void World::ForEachRunning(bool Component::*wants, Fn&& hook) {
+void World::ForEachRunning(Component::SteppedHook which, bool Component::*wants, Fn&& hook) {
     // Components added during the pass have not started, so they are skipped this frame.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Holes (components gone or done with the hook) are compacted at the end of the frame.
+    HookList& list = hookLists_[which];
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
         if (!c || !(c->*wants) || !c->started_ || !c->enabled_ || c->destroyed_ ||
             !c->object_->activeInHierarchy_)
             continue;
@@ -92,6 +94,22 @@ void World::ForEachRunning(bool Component::*wants, Fn&& hook) {
         } catch (const std::exception& e) {
             Log::Exception(std::string("In ") + c->object_->Name() + ": " + e.what());
         }
+        // The engine's own empty hook clears the flag: it is never called again.
+        if (list.items[i] == c && !(c->*wants)) {
+            list.items[i] = nullptr;
+            c->hookIndex_[which] = Component::kNotListed;
+            list.holes = true;
+        }
+    }
+}
+
+void World::CompactHookLists() {
+    for (int which = 0; which < Component::kSteppedHookCount; ++which) {
+        HookList& list = hookLists_[which];
+        if (!list.holes) continue;
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookIndex_[which] = i;
+        list.holes = false;
     }
 }
 
@@ -118,7 +136,8 @@ void World::RunPhysicsSteps() {
         physicsOwed_ -= Clock::kFixedDelta;
         ++steps;
         clock_.SetInFixedStep(true);
-        ForEachRunning(&Component::wantsPhysicsStep_, [](Component& c) { c.OnPhysicsStep(); });
+        ForEachRunning(Component::kPhysicsStepHook, &Component::wantsPhysicsStep_,
+                       [](Component& c) { c.OnPhysicsStep(); });
         if (physics_) Guard("physics step", [this] { physics_->Step(Clock::kFixedDelta); });
         clock_.AdvanceFixedTime();
         clock_.SetInFixedStep(false);
@@ -172,12 +191,14 @@ void World::RunDestruction() {
         Unregister(*c);
         c->ExpireLifeToken();
         std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+        ++owner.componentsVersion_;
     }
     if (componentHoles_) {
         std::erase(components_, nullptr);
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
         componentHoles_ = false;
     }
+    CompactHookLists();
 }
 
 // ---- objects and components coming and going ---------------------------------------
@@ -185,6 +206,14 @@ void World::RunDestruction() {
 void World::Register(Component& c) {
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
+    const bool Component::*wants[Component::kSteppedHookCount] = {&Component::wantsFrame_, &Component::wantsPhysicsStep_,
+                                                                  &Component::wantsLateFrame_};
+    for (int which = 0; which < Component::kSteppedHookCount; ++which) {
+        if (!(c.*wants[which])) continue;
+        HookList& list = hookLists_[which];
+        c.hookIndex_[which] = list.items.size();
+        list.items.push_back(&c);
+    }
 }
 
 void World::Unregister(Component& c) {
@@ -192,7 +221,16 @@ void World::Unregister(Component& c) {
         components_[c.worldIndex_] = nullptr;
         componentHoles_ = true;
     }
-    c.worldIndex_ = static_cast<size_t>(-1);
+    c.worldIndex_ = Component::kNotListed;
+    for (int which = 0; which < Component::kSteppedHookCount; ++which) {
+        HookList& list = hookLists_[which];
+        const size_t at = c.hookIndex_[which];
+        if (at < list.items.size() && list.items[at] == &c) {
+            list.items[at] = nullptr;
+            list.holes = true;
+        }
+        c.hookIndex_[which] = Component::kNotListed;
+    }
 }
 
 void World::QueueStart(Component& c) {

@@ -135,7 +135,8 @@ private:
     void RunDelayedCalls();
     void RunDestruction();
     template <class Fn>
-    void ForEachRunning(bool Component::*wants, Fn&& hook);
+    void ForEachRunning(Component::SteppedHook which, bool Component::*wants, Fn&& hook);
+    void CompactHookLists();
     static void Guard(const char* what, const std::function<void()>& fn);
 
     Clock clock_;
@@ -149,6 +150,14 @@ private:
     std::vector<std::unique_ptr<SceneOp>> sceneOps_;
     std::vector<Component*> components_;  // live components; holes are compacted per frame
     bool componentHoles_ = false;
+    // Per frame, physics-step and late-frame hook: the live components that still want it,
+    // in the order they were registered. A component that leaves a hook alone drops out of
+    // its list the first time it is called, so a pass only touches components that act.
+    struct HookList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    HookList hookLists_[Component::kSteppedHookCount];
     std::vector<Weak<Component>> startQueue_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<Weak<SceneObject>> doomedObjects_;

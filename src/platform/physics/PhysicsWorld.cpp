@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/DynamicsWorld.hpp"
 #include "platform/physics/RayTester.hpp"
 #include "platform/physics/RigidBody.hpp"
 
@@ -39,8 +40,7 @@ PhysicsWorld::PhysicsWorld(int substeps)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get())) {
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
     SetSubsteps(substeps);
     dynamics_->setGravity(ToBt(gravity_));
     // Push penetrations apart without adding real velocity, so a landing car or crate does
@@ -188,6 +188,8 @@ void PhysicsWorld::Flush() {
     }
 }
 
+btDiscreteDynamicsWorld& PhysicsWorld::Native() { return *dynamics_; }
+
 void PhysicsWorld::AddAction(btActionInterface& action) { dynamics_->addAction(&action); }
 void PhysicsWorld::RemoveAction(btActionInterface& action) { dynamics_->removeAction(&action); }
 
@@ -197,10 +199,10 @@ void PhysicsWorld::Enqueue(RigidBody& body) { pendingBodies_.emplace_back(&body)
 void PhysicsWorld::AddStandalone(Collider& collider, btCollisionObject& object) {
     const int group = collider.isTrigger ? PhysicsGroup::kTrigger : PhysicsGroup::kStatic;
     const int mask = collider.isTrigger ? PhysicsGroup::kTriggerMask : PhysicsGroup::kStaticMask;
-    dynamics_->addCollisionObject(&object, group, mask);
-    // Asleep, as Bullet keeps its own static bodies: it then leaves their boxes alone every
-    // step (which, for a track of hundreds of pieces, is most of a step's work).
-    object.setActivationState(ISLAND_SLEEPING);
+    // Asleep, as Bullet keeps its own static bodies, and left out of the world's walks over
+    // its objects every step (which, for a track of hundreds of pieces, is most of a step's
+    // work).
+    dynamics_->AddFixed(object, group, mask);
     standalone_.push_back(&collider);
 }
 

@@ -27,6 +27,7 @@ class btDiscreteDynamicsWorld;
 namespace rr {
 
 class Collider;
+class DynamicsWorld;
 class RigidBody;
 class SceneObject;
 
@@ -79,7 +80,7 @@ public:
     // Builds what was added or changed since the last step (ray casts do this themselves).
     void Flush();
 
-    btDiscreteDynamicsWorld& Native() { return *dynamics_; }
+    btDiscreteDynamicsWorld& Native();
     PhysicsWorldRef Ref() { return PhysicsWorldRef(this, token_); }
     void AddAction(btActionInterface& action);
     void RemoveAction(btActionInterface& action);
@@ -104,7 +105,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<DynamicsWorld> dynamics_;
     ContactTracker contacts_;
     std::vector<RigidBody*> bodies_;      // in the Bullet world, in insertion order
     std::vector<Collider*> standalone_;   // static geometry and triggers in the Bullet world

@@ -1,6 +1,8 @@
 #include "platform/physics/RayTester.hpp"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
@@ -155,19 +157,56 @@ struct Collector : btBroadphaseRayCallback {
     Best best;
 };
 
+struct Gatherer : btBroadphaseAabbCallback {
+    explicit Gatherer(RayTester::Candidates& out_) : out(out_) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(proxy);
+        return true;
+    }
+    RayTester::Candidates& out;
+};
+
+std::optional<RayTester::Hit> HitOf(const Collector& collector, const btVector3& from, const btVector3& to) {
+    if (!collector.best.object) return std::nullopt;
+    RayTester::Hit hit;
+    hit.object = collector.best.object;
+    hit.fraction = collector.best.fraction;
+    hit.point = from.lerp(to, collector.best.fraction);
+    hit.normal = collector.best.normal.normalized();
+    return hit;
+}
+
 }  // namespace
 
 std::optional<RayTester::Hit> RayTester::Closest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                                                   const Filter& accept) {
     Collector collector(from, to, accept);
     world.getBroadphase()->rayTest(from, to, collector);
-    if (!collector.best.object) return std::nullopt;
-    Hit hit;
-    hit.object = collector.best.object;
-    hit.fraction = collector.best.fraction;
-    hit.point = from.lerp(to, collector.best.fraction);
-    hit.normal = collector.best.normal.normalized();
-    return hit;
+    return HitOf(collector, from, to);
+}
+
+bool RayTester::Gather(btCollisionWorld& world, const btVector3& boxMin, const btVector3& boxMax, Candidates& out) {
+    out.clear();
+    auto* tree = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase());
+    if (!tree) return false;
+    Gatherer gatherer(out);
+    tree->aabbTest(boxMin, boxMax, gatherer);
+    return true;
+}
+
+std::optional<RayTester::Hit> RayTester::ClosestAmong(const Candidates& candidates, const btVector3& from,
+                                                       const btVector3& to, const Filter& accept) {
+    Collector collector(from, to, accept);
+    for (const btBroadphaseProxy* proxy : candidates) {
+        // The test Bullet's tree walk makes at a leaf, on the same box.
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1.0f;
+        if (btRayAabb2(from, collector.m_rayDirectionInverse, collector.m_signs, bounds, tmin, 0.0f,
+                       collector.m_lambda_max))
+            collector.process(proxy);
+    }
+    return HitOf(collector, from, to);
 }
 
 }  // namespace rr

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class btCollisionObject;
 class btCollisionWorld;
+struct btBroadphaseProxy;
 
 namespace rr {
 
@@ -28,6 +30,16 @@ public:
 
     static std::optional<Hit> Closest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                                       const Filter& accept);
+
+    // For several rays in one box (a car's wheel rays): the broadphase leaves whose boxes
+    // touch it, found with one walk of the tree. False (and nothing gathered) when the world's
+    // broadphase is not Bullet's tree broadphase.
+    using Candidates = std::vector<const btBroadphaseProxy*>;
+    static bool Gather(btCollisionWorld& world, const btVector3& boxMin, const btVector3& boxMax, Candidates& out);
+    // Closest for a ray inside the box the candidates were gathered for, just as Closest
+    // finds it: a candidate counts when the ray crosses its leaf's box, as in Bullet's walk.
+    static std::optional<Hit> ClosestAmong(const Candidates& candidates, const btVector3& from, const btVector3& to,
+                                           const Filter& accept);
 };
 
 }  // namespace rr

@@ -16,15 +16,18 @@
 namespace rr {
 namespace {
 
-// Clips are synthesised once per recipe and shared by every car that uses it.
+// Clips are synthesised once per recipe and shared by every car that uses it. They are kept
+// for the whole run: the same cars come back with every level and every menu visit (the
+// garage shows them all at once anyway), and synthesising them again was a visible share
+// of a level's start.
 std::shared_ptr<const AudioClip> ClipFor(const CarTemplate& car, const std::string& sound) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<const AudioClip>> cache;
+    static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     auto recipe = car.sounds.find(sound);
     if (recipe == car.sounds.end()) return nullptr;
     const std::string key = recipe->second.dump();
     std::lock_guard lock(mutex);
-    if (auto clip = cache[key].lock()) return clip;
+    if (auto clip = cache[key]) return clip;
     try {
         auto clip = AudioClip::FromJson(recipe->second);
         cache[key] = clip;

@@ -1,5 +1,7 @@
 #include "platform/vehicle_kit/MobileDriveButton.hpp"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -7,14 +9,23 @@
 
 namespace rr {
 
+namespace {
+
+bool IsDown(const Touch& touch) { return touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled; }
+
+}  // namespace
+
 void MobileDriveButton::OnFrame() {
     pressed_ = false;
-    if (auto rect = UiLayout::ScreenRect(Obj(), Input::ScreenSize())) {
-        for (const Touch& touch : Input::Touches()) {
-            const bool down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
-            if (down && rect->Contains(touch.position)) pressed_ = true;
+    // The rect is only worth laying out while a finger or the mouse is down somewhere.
+    const bool mouseHeld = Input::MouseButtonHeld(MouseButton::Left);
+    const std::vector<Touch>& touches = Input::Touches();
+    if (mouseHeld || std::any_of(touches.begin(), touches.end(), IsDown)) {
+        if (auto rect = UiLayout::ScreenRect(Obj(), Input::ScreenSize())) {
+            for (const Touch& touch : touches)
+                if (IsDown(touch) && rect->Contains(touch.position)) pressed_ = true;
+            if (mouseHeld && rect->Contains(Input::MousePosition())) pressed_ = true;
         }
-        if (Input::MouseButtonHeld(MouseButton::Left) && rect->Contains(Input::MousePosition())) pressed_ = true;
     }
     Write(pressed_ ? 1.0f : 0.0f);
 }

@@ -10,10 +10,27 @@ namespace rr {
 VehicleRaycaster::VehicleRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
     : world_(world), chassis_(chassis) {}
 
+namespace {
+
+bool Inside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
+    return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() &&
+           p.z() <= hi.z();
+}
+
+}  // namespace
+
+void VehicleRaycaster::BeginBatch(const btVector3& boxMin, const btVector3& boxMax) {
+    boxMin_ = boxMin;
+    boxMax_ = boxMax;
+    batching_ = RayTester::Gather(world_, boxMin, boxMax, candidates_);
+}
+
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    auto hit = RayTester::Closest(world_, from, to, [this](const btCollisionObject& object, int group) {
+    const RayTester::Filter solid = [this](const btCollisionObject& object, int group) {
         return &object != &chassis_ && object.hasContactResponse() && (group & PhysicsGroup::kTrigger) == 0;
-    });
+    };
+    const bool inBatch = batching_ && Inside(from, boxMin_, boxMax_) && Inside(to, boxMin_, boxMax_);
+    auto hit = inBatch ? RayTester::ClosestAmong(candidates_, from, to, solid) : RayTester::Closest(world_, from, to, solid);
     if (!hit) return nullptr;
     result.m_hitPointInWorld = hit->point;
     result.m_hitNormalInWorld = hit->normal;

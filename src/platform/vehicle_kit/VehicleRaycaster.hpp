@@ -2,6 +2,8 @@
 
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 
+#include "platform/physics/RayTester.hpp"
+
 class btCollisionObject;
 class btCollisionWorld;
 
@@ -15,9 +17,19 @@ public:
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
+    // The rays cast until EndBatch lie in this box (a car's wheel rays of one step): the
+    // objects they can reach are looked up once for all of them. A ray outside it is cast
+    // on its own.
+    void BeginBatch(const btVector3& boxMin, const btVector3& boxMax);
+    void EndBatch() { batching_ = false; }
+
 private:
     btCollisionWorld& world_;
     const btCollisionObject& chassis_;
+    RayTester::Candidates candidates_;
+    btVector3 boxMin_{0, 0, 0};
+    btVector3 boxMax_{0, 0, 0};
+    bool batching_ = false;
 };
 
 }  // namespace rr

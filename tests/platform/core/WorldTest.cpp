@@ -107,6 +107,49 @@ TEST_F(WorldTest, ComponentsWithoutAFrameHookCostNothingAndDisabledOnesAreSkippe
     EXPECT_EQ(counter.frames, 3);
 }
 
+TEST_F(WorldTest, HooksKeepTheirOrderWhileComponentsComeAndGo) {
+    // Writes its label at every step and frame.
+    struct Stepper : Component {
+        std::vector<std::string>* journal = nullptr;
+        std::string label;
+        Stepper(std::vector<std::string>* j, std::string l) : journal(j), label(std::move(l)) {}
+
+    protected:
+        void OnPhysicsStep() override { journal->push_back(label + ".step"); }
+        void OnFrame() override { journal->push_back(label); }
+    };
+    auto add = [&](const std::string& label) -> SceneObject& {
+        SceneObject& o = scene.CreateObject(label);
+        o.AddComponent<Stepper>(&journal, label);
+        return o;
+    };
+    auto frame = [&] {
+        journal.clear();
+        world.Tick(0.02);  // one physics step and one frame
+        return journal;
+    };
+    using Lines = std::vector<std::string>;
+    SceneObject& a = add("a");
+    scene.CreateObject("quiet").AddComponent<Counter>().SetEnabled(false);
+    scene.CreateObject("plain").AddComponent<Component>();  // leaves every hook alone
+    SceneObject& c = add("c");
+    SceneObject& d = add("d");
+    EXPECT_EQ(frame(), (Lines{"a.step", "c.step", "d.step", "a", "c", "d"}));
+    world.Destroy(a);
+    EXPECT_EQ(frame(), (Lines{"a.step", "c.step", "d.step", "a", "c", "d"})) << "gone at the frame's end";
+    add("e");
+    EXPECT_EQ(frame(), (Lines{"c.step", "d.step", "e.step", "c", "d", "e"}));
+    world.Destroy(c);
+    d.SetActive(false);
+    frame();
+    add("f");
+    d.SetActive(true);
+    EXPECT_EQ(frame(), (Lines{"d.step", "e.step", "f.step", "d", "e", "f"}));
+    world.Destroy(d);
+    frame();
+    EXPECT_EQ(frame(), (Lines{"e.step", "f.step", "e", "f"}));
+}
+
 TEST_F(WorldTest, PhysicsStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     Counter& counter = scene.CreateObject("A").AddComponent<Counter>();
     for (int i = 0; i < 60; ++i) world.Tick(kFrame);

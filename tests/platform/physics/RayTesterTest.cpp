@@ -79,5 +79,41 @@ TEST_F(RayTesterTest, AMissAndARayFromInsideFindNothing) {
     EXPECT_FALSE(Ours(pose(btVector3(0, 8, 0)), pose(btVector3(0, 5, 0))));
 }
 
+TEST_F(RayTesterTest, RaysInABatchFindExactlyWhatEachFindsAlone) {
+    // Kerbs and blocks about the ramp: some settled in Bullet's tree of still leaves, the
+    // last ones still in its tree of moving leaves.
+    btBoxShape kerb(btVector3(0.5f, 0.2f, 3));
+    btBoxShape block(btVector3(1, 1, 1));
+    std::vector<std::unique_ptr<btCollisionObject>> extras;
+    auto add = [&](btCollisionShape& shape, btVector3 at, float turn) {
+        extras.push_back(std::make_unique<btCollisionObject>());
+        extras.back()->setCollisionShape(&shape);
+        extras.back()->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), turn), at));
+        world.addCollisionObject(extras.back().get());
+    };
+    for (int i = 0; i < 6; ++i) add(kerb, btVector3(-4.0f + 1.7f * i, 0.2f, 1.0f), 0.3f * i);
+    for (int i = 0; i < 4; ++i) world.performDiscreteCollisionDetection();
+    for (int i = 0; i < 3; ++i) add(block, btVector3(-2.0f + 2.5f * i, 0.5f, -1.5f), 0.5f);
+    world.updateAabbs();
+
+    const btVector3 lo(-5, -1, -8), hi(6, 6, 4);
+    RayTester::Candidates candidates;
+    ASSERT_TRUE(RayTester::Gather(world, lo, hi, candidates));
+    const auto any = [](const btCollisionObject&, int) { return true; };
+    int hits = 0;
+    for (float x = lo.x(); x <= hi.x(); x += 0.37f)
+        for (float z = lo.z(); z <= hi.z(); z += 0.41f) {
+            const btVector3 from(x, hi.y(), z), to(x + 0.3f, lo.y(), z - 0.2f);
+            const auto alone = RayTester::Closest(world, from, to, any);
+            const auto batched = RayTester::ClosestAmong(candidates, from, to, any);
+            ASSERT_EQ(alone.has_value(), batched.has_value()) << x << " " << z;
+            if (!alone) continue;
+            ++hits;
+            EXPECT_EQ(batched->object, alone->object);
+            EXPECT_EQ(batched->fraction, alone->fraction);
+        }
+    EXPECT_GT(hits, 100);
+}
+
 }  // namespace
 }  // namespace rr

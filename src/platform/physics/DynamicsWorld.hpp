@@ -1,0 +1,43 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace rr {
+
+// Bullet's discrete world with less work per step for a track of many still pieces.
+//
+// Bullet walks every collision object several times a step (kinematic state, bounding
+// boxes, simulation islands), although static pieces that sleep take no part in any of it.
+// Objects added with AddFixed (static, asleep, and kept so: the track's colliders and
+// trigger volumes) are left out of those walks; everything else (bodies and any other
+// object) is walked in the world's own order, so each step does exactly what Bullet's own
+// would.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config);
+
+    // A static object that never moves by itself and is never woken: it sleeps from here on.
+    void AddFixed(btCollisionObject& object, int group, int mask);
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+
+    // The objects that are not fixed, in the order of the world's object array.
+    const std::vector<btCollisionObject*>& Walked();
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    void Forget(btCollisionObject* object);
+
+    std::vector<btCollisionObject*> walked_;
+    bool walkedInOrder_ = true;
+};
+
+}  // namespace rr
