@@ -173,7 +173,9 @@ TEST_F(GaragePanelTest, BuyingNeedsMoreCashThanThePrice) {
         EXPECT_EQ(Shown("PlayCar"), c.bought) << c.extraCash;
         EXPECT_EQ(Shown("BuyCarButton"), !c.bought) << c.extraCash;
         EXPECT_EQ(IsLoaded(InformationPanel::kDialogBuildIndex), !c.bought) << c.extraCash;
-        if (!c.bought) EXPECT_EQ(Text("infoParagraph"), "Not Enough Money");
+        if (!c.bought) {
+            EXPECT_EQ(Text("infoParagraph"), "Not Enough Money");
+        }
         ResetSave();
     }
 }
