@@ -28,7 +28,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Draws the frame into the bound framebuffer of `viewport` pixels.
+    // Draws the frame into the default framebuffer of `viewport` pixels, whose depth the
+    // caller has cleared (with its colour) at the start of the frame.
     void Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport);
     void SetShadows(bool on) { shadowsOn_ = on; }
     // How many solids the last frame drew after culling.
@@ -51,7 +52,9 @@ private:
     // Uploads instances and points the shape's instance attributes at them.
     void Upload(const Shape& shape, const std::vector<float>& data, size_t firstInstance);
 
-    GlProgram meshProgram_, shadowProgram_, skyProgram_, particleProgram_;
+    // The solids' program with and without shadows (bit 0) and point lights (bit 1).
+    std::array<GlProgram, 4> meshPrograms_;
+    GlProgram shadowProgram_, skyProgram_, particleProgram_;
     std::array<Shape, 5> shapes_{};
     unsigned instanceBuffer_ = 0;
     unsigned skyVao_ = 0;
