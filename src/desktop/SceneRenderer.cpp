@@ -20,7 +20,7 @@ constexpr int kMaxDirectional = 2;
 // the directional lights' shading is the same as per pixel, and a software renderer such as
 // Mesa's llvmpipe pays for every instruction of the fragment shader on every pixel. What
 // must vary inside a face stays per pixel: the shadow, the checker, the point lights (when
-// there are any: a variant of the program) and the fog.
+// there are any: a variant of the program for each count) and the fog.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -119,10 +119,9 @@ uniform sampler2DShadow uShadowMap;
 #if POINT_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
-uniform int uPointCount;
-uniform vec3 uPointPos[8];
-uniform vec3 uPointColor[8];
-uniform float uPointRange[8];
+uniform vec3 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+uniform float uPointRange[POINT_LIGHTS];
 #endif
 uniform vec3 uFogColor;
 uniform vec2 uFog;
@@ -152,7 +151,9 @@ void main() {
     float shade = Shadow();
     vec3 light = vLight + vSunLight * shade;
 #if POINT_LIGHTS
-    for (int i = 0; i < uPointCount; ++i) {
+    // A fixed count, so that the compiler unrolls the loop (indexing the lights' arrays with a
+    // variable is slow on a software renderer).
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i] - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
@@ -336,13 +337,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    for (size_t i = 0; i < meshPrograms_.size(); ++i) {
-        const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + ((i & 1) ? "1" : "0") +
-                                    "\n#define POINT_LIGHTS " + ((i & 2) ? "1" : "0") + "\n";
-        if (!meshPrograms_[i].Build("mesh", (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str(), error))
-            return false;
-    }
-    if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
+    // The usual programs now; those for scenes with point lights when first needed.
+    if (!MeshProgram(false, 0, error) || !MeshProgram(true, 0, error) || !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
         !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
         !particleProgram_.Build("particle", kParticleVertex, kParticleFragment, error))
         return false;
@@ -362,6 +358,15 @@ bool SceneRenderer::Init(std::string& error) {
     glBindVertexArray(0);
     InitShadowMap();
     return true;
+}
+
+const GlProgram* SceneRenderer::MeshProgram(bool shadows, int points, std::string& error) {
+    GlProgram& program = meshPrograms_[size_t(points) * 2 + (shadows ? 1 : 0)];
+    if (program.Valid()) return &program;
+    const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
+                                "\n#define POINT_LIGHTS " + std::to_string(points) + "\n";
+    if (!program.Build("mesh", (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str(), error)) return nullptr;
+    return &program;
 }
 
 void SceneRenderer::InitShapes() {
@@ -564,7 +569,10 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
 
     const bool shadows = shadowsOn_ && lighting.HasSun();
     const int points = static_cast<int>(lighting.points.size());
-    const GlProgram& program = meshPrograms_[(shadows ? 1 : 0) | (points > 0 ? 2 : 0)];
+    std::string error;
+    const GlProgram* built = MeshProgram(shadows, points, error);
+    if (!built) built = MeshProgram(shadows, 0, error);  // without the point lights rather than nothing
+    const GlProgram& program = *built;
     program.Use();
     program.Set("uViewProj", viewProj);
     program.Set("uShadowViewProj", shadowViewProj);
@@ -575,8 +583,7 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     program.Set("uDirCount", lighting.directional);
     glUniform3fv(program.Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
     glUniform3fv(program.Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
-    if (points > 0) program.Set("uPointCount", points);
-    for (int i = 0; i < points; ++i) {
+    for (int i = 0; i < points && built == &meshPrograms_[size_t(points) * 2 + (shadows ? 1 : 0)]; ++i) {
         const std::string index = "[" + std::to_string(i) + "]";
         program.Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
         program.Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);

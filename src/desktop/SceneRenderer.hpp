@@ -42,6 +42,9 @@ private:
     };
     struct Lighting;
 
+    // The solids' program for the count of point lights (built when first asked for); null
+    // with `error` if it does not build.
+    const GlProgram* MeshProgram(bool shadows, int points, std::string& error);
     void InitShapes();
     void InitShadowMap();
     void DrawSky(const CameraView& camera, const RenderSettings& settings, const Lighting& lighting);
@@ -52,8 +55,8 @@ private:
     // Uploads instances and points the shape's instance attributes at them.
     void Upload(const Shape& shape, const std::vector<float>& data, size_t firstInstance);
 
-    // The solids' program with and without shadows (bit 0) and point lights (bit 1).
-    std::array<GlProgram, 4> meshPrograms_;
+    // The solids' programs by point-light count and with or without shadows.
+    std::array<GlProgram, 2 * (kMaxPointLights + 1)> meshPrograms_;
     GlProgram shadowProgram_, skyProgram_, particleProgram_;
     std::array<Shape, 5> shapes_{};
     unsigned instanceBuffer_ = 0;
