@@ -16,7 +16,12 @@ constexpr int kInstanceFloats = 16 + 9 + 4 + 4;  // model, normal matrix, colour
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMaxDirectional = 2;
 
-const char* kMeshVertex = R"(#version 330 core
+// The solids' lighting is worked out per vertex: their faces are flat (or gently curved), so
+// the directional lights' shading is the same as per pixel, and a software renderer such as
+// Mesa's llvmpipe pays for every instruction of the fragment shader on every pixel. What
+// must vary inside a face stays per pixel: the shadow, the checker, the point lights (when
+// there are any: a variant of the program for each count) and the fog.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -25,100 +30,139 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iFlags;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDir[2];
+uniform vec3 uDirColor[2];
+out vec3 vView;
+out vec4 vColor;
+out vec3 vFlags;
+out vec3 vLight;
+out vec3 vSunLight;
+out vec3 vSunSpec;
+out vec2 vGrid;
+#if SHADOWS
+out vec4 vShadow;
+#endif
+#if POINT_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vFlags;
-out vec3 vLocal;
-out vec3 vLocalNormal;
-out vec4 vShadow;
+#endif
+
+// The piece's own metres on the plane its face mostly lies in (two-metre cells).
+vec2 GridCoordinates(vec3 local, vec3 n) {
+    vec3 an = abs(n);
+    vec2 uv = (an.y >= an.x && an.y >= an.z) ? local.xz : (an.x >= an.z ? local.yz : local.xy);
+    return uv * 0.5;
+}
+
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = iNormal * aNormal;
+    vec3 n = normalize(iNormal * aNormal);
+    vView = world.xyz - uCameraPos;
     vColor = iColor;
-    vFlags = iFlags;
-    vLocal = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vLocalNormal = aNormal;
+    vFlags = iFlags.xyz;
+    vec3 local = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+    vGrid = GridCoordinates(local, aNormal);
+    vec3 v = normalize(-vView);
+    // Faces turned away from the camera (thin slabs seen from below) are lit as seen.
+    if (dot(n, v) < 0.0) n = -n;
+    vLight = uAmbient * (0.85 + 0.15 * n.y);
+    vSunLight = vec3(0.0);
+    vSunSpec = vec3(0.0);
+    float sunSlope = 0.0;
+    for (int i = 0; i < uDirCount; ++i) {
+        vec3 l = -uDirDir[i];
+        float nd = dot(n, l);
+        vec3 diffuse = uDirColor[i] * max(nd, 0.0);
+        vec3 spec = uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * step(0.0, nd);
+        if (i == 0) {
+            vSunLight = diffuse;
+            vSunSpec = spec;
+            sunSlope = 1.0 - clamp(nd, 0.0, 1.0);
+        } else {
+            vLight += diffuse;
+            vSunSpec += spec;
+        }
+    }
+    if (iFlags.x > 0.5) {  // unlit: its own colour
+        vLight = vec3(1.0);
+        vSunLight = vec3(0.0);
+        vSunSpec = vec3(0.0);
+    }
+#if SHADOWS
     vShadow = uShadowViewProj * world;
+    // The depth bias in the shadow map's [0, 1] range, moved into clip space.
+    vShadow.z -= 2.0 * (0.0008 + 0.0025 * sunSlope) * vShadow.w;
+#endif
+#if POINT_LIGHTS
+    vWorld = world.xyz;
+    vNormal = n;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
+in vec3 vView;
+in vec4 vColor;
+in vec3 vFlags;
+in vec3 vLight;
+in vec3 vSunLight;
+in vec3 vSunSpec;
+in vec2 vGrid;
+#if SHADOWS
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+#endif
+#if POINT_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vFlags;
-in vec3 vLocal;
-in vec3 vLocalNormal;
-in vec4 vShadow;
-uniform vec3 uCameraPos;
-uniform vec3 uAmbient;
+uniform vec3 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+uniform float uPointRange[POINT_LIGHTS];
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uDirCount;
-uniform vec3 uDirDir[2];
-uniform vec3 uDirColor[2];
-uniform int uPointCount;
-uniform vec3 uPointPos[8];
-uniform vec3 uPointColor[8];
-uniform float uPointRange[8];
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
-uniform float uShadowTexel;
 out vec4 fragColor;
 
-float Shadow(float slope) {
-    if (uShadowOn == 0) return 1.0;
+// Outside the shadow map is lit; one tap, the linear-filtered comparison blends four texels.
+float Shadow() {
+#if SHADOWS
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0008 + 0.0025 * slope;
-    // One tap: the linear-filtered depth comparison already blends the four nearest texels.
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias)) * 4.0;
-    return 0.35 + 0.65 * lit * 0.25;
+    vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0)) * step(p.z, 1.0);
+    return mix(1.0, 0.35 + 0.65 * texture(uShadowMap, p), inside.x * inside.y);
+#else
+    return 1.0;
+#endif
 }
 
-// A faint two-metre checker in the piece's own metres, fading out where cells get smaller
-// than a few pixels (no shimmer in the distance).
+// A faint checker, fading out where cells get smaller than a few pixels (no shimmer far off).
 float Grid() {
-    vec3 an = abs(vLocalNormal);
-    vec2 uv = (an.y >= an.x && an.y >= an.z) ? vLocal.xz : (an.x >= an.z ? vLocal.yz : vLocal.xy);
-    uv *= 0.5;
-    vec2 w = fwidth(uv);
+    vec2 w = fwidth(vGrid);
     float fade = clamp(1.0 - max(w.x, w.y) * 3.0, 0.0, 1.0);
-    vec2 c = floor(uv);
-    return 1.0 - 0.08 * mod(c.x + c.y, 2.0) * fade;
+    vec2 c = floor(vGrid);
+    return 1.0 - 0.08 * mod(c.x + c.y, 2.0) * fade * vFlags.z;
 }
 
 void main() {
-    vec3 base = vColor.rgb;
-    if (vFlags.z > 0.5) base *= Grid();
-    vec3 color = base;
-    if (vFlags.x < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 light = uAmbient * (0.85 + 0.15 * n.y);
-        vec3 spec = vec3(0.0);
-        for (int i = 0; i < uDirCount; ++i) {
-            vec3 l = -uDirDir[i];
-            float nd = dot(n, l);
-            float shade = i == 0 ? Shadow(1.0 - clamp(nd, 0.0, 1.0)) : 1.0;
-            light += uDirColor[i] * max(nd, 0.0) * shade;
-            vec3 h = normalize(l + v);
-            spec += uDirColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.18 * shade * step(0.0, nd);
-        }
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i] - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * fall * fall;
-        }
-        color = base * light + spec;
+    vec3 base = vColor.rgb * Grid();
+    float shade = Shadow();
+    vec3 light = vLight + vSunLight * shade;
+#if POINT_LIGHTS
+    // A fixed count, so that the compiler unrolls the loop (indexing the lights' arrays with a
+    // variable is slow on a software renderer).
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = uPointPos[i] - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        light += uPointColor[i] * max(dot(vNormal, d / max(dist, 0.0001)), 0.0) * fall * fall * (1.0 - vFlags.x);
     }
+#endif
+    vec3 color = base * light + vSunSpec * shade;
     color = mix(color, vColor.rgb * 1.5 + 0.1, vFlags.y);
-    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, f), vColor.a);
 }
 )";
@@ -134,37 +178,46 @@ const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The point on the far plane is linear across the screen, so the vertices work it out.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     // On the far plane: drawn after the opaque solids, it only shades the pixels they left.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uFogColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uSunOn;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - uCameraPos);
-    vec3 sky;
-    if (d.y >= 0.0) sky = mix(uHorizon, uTop, pow(d.y, 0.55));
-    else sky = mix(uHorizon, uFogColor * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));
-    if (uSunOn != 0) {
-        float s = max(dot(d, -uSunDir), 0.0);
-        sky += uSunColor * (pow(s, 1500.0) * 2.0 + pow(s, 60.0) * 0.25 + pow(s, 6.0) * 0.08);
-    }
+    vec3 d = normalize(vFar.xyz / vFar.w - uCameraPos);
+    vec3 above = mix(uHorizon, uTop, sqrt(max(d.y, 0.0)));
+    vec3 below = mix(uHorizon, uFogColor * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));
+    vec3 sky = d.y >= 0.0 ? above : below;
+    // The sun's wide glow, its halo and its disc: powers of the cosine by repeated squaring,
+    // far cheaper than pow() on a software renderer (uSunColor is black without a sun).
+    float s = max(dot(d, -uSunDir), 0.0);
+    float s3 = s * s * s;
+    float s6 = s3 * s3;
+    float s12 = s6 * s6;
+    float s48 = s12 * s12;
+    s48 *= s48;
+    float s1536 = s48 * s48;
+    s1536 *= s1536;
+    s1536 *= s1536;
+    s1536 *= s1536;
+    s1536 *= s1536;
+    sky += uSunColor * (s1536 * 2.0 + s48 * s12 * 0.25 + s6 * 0.08);
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -284,8 +337,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error) ||
-        !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
+    // The usual programs now; those for scenes with point lights when first needed.
+    if (!MeshProgram(false, 0, error) || !MeshProgram(true, 0, error) || !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
         !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
         !particleProgram_.Build("particle", kParticleVertex, kParticleFragment, error))
         return false;
@@ -305,6 +358,15 @@ bool SceneRenderer::Init(std::string& error) {
     glBindVertexArray(0);
     InitShadowMap();
     return true;
+}
+
+const GlProgram* SceneRenderer::MeshProgram(bool shadows, int points, std::string& error) {
+    GlProgram& program = meshPrograms_[size_t(points) * 2 + (shadows ? 1 : 0)];
+    if (program.Valid()) return &program;
+    const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
+                                "\n#define POINT_LIGHTS " + std::to_string(points) + "\n";
+    if (!program.Build("mesh", (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str(), error)) return nullptr;
+    return &program;
 }
 
 void SceneRenderer::InitShapes() {
@@ -385,7 +447,6 @@ void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm:
     const glm::mat4 shadowViewProj = DrawShadows(frame, lighting);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport.x, viewport.y);
-    glClear(GL_DEPTH_BUFFER_BIT);
     DrawMeshes(frame, settings, lighting, shadowViewProj);
     DrawParticles(frame, settings);
     glBindVertexArray(0);
@@ -404,9 +465,8 @@ void SceneRenderer::DrawSky(const CameraView& camera, const RenderSettings& sett
     skyProgram_.Set("uTop", settings.skyTop);
     skyProgram_.Set("uHorizon", settings.skyHorizon);
     skyProgram_.Set("uFogColor", settings.fogColor);
-    skyProgram_.Set("uSunOn", lighting.HasSun() ? 1 : 0);
     skyProgram_.Set("uSunDir", lighting.dirDirection[0]);
-    skyProgram_.Set("uSunColor", glm::min(lighting.dirColor[0], glm::vec3(1.5f)));
+    skyProgram_.Set("uSunColor", lighting.HasSun() ? glm::min(lighting.dirColor[0], glm::vec3(1.5f)) : glm::vec3(0.0f));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -507,30 +567,31 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
 
-    meshProgram_.Use();
-    meshProgram_.Set("uViewProj", viewProj);
-    meshProgram_.Set("uShadowViewProj", shadowViewProj);
-    meshProgram_.Set("uCameraPos", camera.position);
-    meshProgram_.Set("uAmbient", settings.ambient);
-    meshProgram_.Set("uFogColor", settings.fogColor);
-    glUniform2f(meshProgram_.Location("uFog"), settings.fogStart, settings.fogEnd);
-    meshProgram_.Set("uDirCount", lighting.directional);
-    glUniform3fv(meshProgram_.Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
-    glUniform3fv(meshProgram_.Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
-    const int points = static_cast<int>(lighting.points.size());
-    meshProgram_.Set("uPointCount", points);
-    for (int i = 0; i < points; ++i) {
-        const std::string index = "[" + std::to_string(i) + "]";
-        meshProgram_.Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
-        meshProgram_.Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
-        meshProgram_.Set(("uPointRange" + index).c_str(), lighting.points[size_t(i)]->range);
-    }
     const bool shadows = shadowsOn_ && lighting.HasSun();
-    meshProgram_.Set("uShadowOn", shadows ? 1 : 0);
-    meshProgram_.Set("uShadowTexel", 1.0f / kShadowMapSize);
+    const int points = static_cast<int>(lighting.points.size());
+    std::string error;
+    const GlProgram* built = MeshProgram(shadows, points, error);
+    if (!built) built = MeshProgram(shadows, 0, error);  // without the point lights rather than nothing
+    const GlProgram& program = *built;
+    program.Use();
+    program.Set("uViewProj", viewProj);
+    program.Set("uShadowViewProj", shadowViewProj);
+    program.Set("uCameraPos", camera.position);
+    program.Set("uAmbient", settings.ambient);
+    program.Set("uFogColor", settings.fogColor);
+    glUniform2f(program.Location("uFog"), settings.fogStart, settings.fogEnd);
+    program.Set("uDirCount", lighting.directional);
+    glUniform3fv(program.Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
+    glUniform3fv(program.Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
+    for (int i = 0; i < points && built == &meshPrograms_[size_t(points) * 2 + (shadows ? 1 : 0)]; ++i) {
+        const std::string index = "[" + std::to_string(i) + "]";
+        program.Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
+        program.Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
+        program.Set(("uPointRange" + index).c_str(), lighting.points[size_t(i)]->range);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    meshProgram_.Set("uShadowMap", 0);
+    if (shadows) program.Set("uShadowMap", 0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -547,7 +608,7 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     }
     DrawSky(camera, settings, lighting);
     if (clear.empty()) return;
-    meshProgram_.Use();
+    program.Use();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -28,7 +28,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Draws the frame into the bound framebuffer of `viewport` pixels.
+    // Draws the frame into the default framebuffer of `viewport` pixels, whose depth the
+    // caller has cleared (with its colour) at the start of the frame.
     void Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport);
     void SetShadows(bool on) { shadowsOn_ = on; }
     // How many solids the last frame drew after culling.
@@ -41,6 +42,9 @@ private:
     };
     struct Lighting;
 
+    // The solids' program for the count of point lights (built when first asked for); null
+    // with `error` if it does not build.
+    const GlProgram* MeshProgram(bool shadows, int points, std::string& error);
     void InitShapes();
     void InitShadowMap();
     void DrawSky(const CameraView& camera, const RenderSettings& settings, const Lighting& lighting);
@@ -51,7 +55,9 @@ private:
     // Uploads instances and points the shape's instance attributes at them.
     void Upload(const Shape& shape, const std::vector<float>& data, size_t firstInstance);
 
-    GlProgram meshProgram_, shadowProgram_, skyProgram_, particleProgram_;
+    // The solids' programs by point-light count and with or without shadows.
+    std::array<GlProgram, 2 * (kMaxPointLights + 1)> meshPrograms_;
+    GlProgram shadowProgram_, skyProgram_, particleProgram_;
     std::array<Shape, 5> shapes_{};
     unsigned instanceBuffer_ = 0;
     unsigned skyVao_ = 0;

@@ -73,10 +73,11 @@ MeshData Cylinder() {
         // Counter-clockwise from outside: the angle runs anticlockwise seen from above.
         b.Triangle(p0, p1, p2);
         b.Triangle(p0, p2, p3);
+        // The caps face out too: the top seen from above, the bottom from below.
         const auto top = b.Vertex({0, h, 0}, {0, 1, 0});
-        b.Triangle(top, b.Vertex(Around(a0, h), {0, 1, 0}), b.Vertex(Around(a1, h), {0, 1, 0}), true);
+        b.Triangle(top, b.Vertex(Around(a0, h), {0, 1, 0}), b.Vertex(Around(a1, h), {0, 1, 0}));
         const auto bottom = b.Vertex({0, -h, 0}, {0, -1, 0});
-        b.Triangle(bottom, b.Vertex(Around(a0, -h), {0, -1, 0}), b.Vertex(Around(a1, -h), {0, -1, 0}));
+        b.Triangle(bottom, b.Vertex(Around(a0, -h), {0, -1, 0}), b.Vertex(Around(a1, -h), {0, -1, 0}), true);
     }
     return b.Take();
 }

@@ -107,7 +107,7 @@ protected:
 };
 
 TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
-    for (const char* name : {"consent", "menu", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
+    for (const char* name : {"consent", "menu", "garage", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
                              "complete"}) {
         const Picture picture = Shot(name);
         ASSERT_TRUE(picture.Loaded()) << name << ".png was not written";
@@ -125,6 +125,19 @@ TEST_F(DesktopTourTest, TheConsentFormIsADialogOverTheDimmedMenu) {
     ASSERT_TRUE(menu.Loaded());
     EXPECT_LT(menu.Share(280, 340, 1000, 440, White), 0.05);
     EXPECT_GT(menu.Share(430, 85, 850, 145, White), 0.2);
+}
+
+TEST_F(DesktopTourTest, TheGarageShowsTheCarOnItsTurntableWithNameRatingsAndPlay) {
+    const Picture garage = Shot("garage");
+    ASSERT_TRUE(garage.Loaded());
+    const auto red = [](Colour c) { return c.r > 150 && c.g < 70 && c.b < 70; };  // the Rookie's paint
+    const auto green = [](Colour c) { return c.g > c.r + 60 && c.g > 150; };
+    EXPECT_GT(garage.Share(520, 365, 720, 410, red), 0.8);       // the car's body on the turntable
+    EXPECT_GT(garage.Share(300, 480, 980, 560, [](Colour c) { return c.r > 120 && c.b > 120; }), 0.4);  // the top
+    EXPECT_GT(garage.Share(545, 110, 735, 155, White), 0.15);    // its name
+    EXPECT_GT(garage.Share(35, 120, 185, 340, PanelBox), 0.6);   // the ratings' box
+    EXPECT_GT(garage.Share(196, 148, 240, 162, green), 0.8);     // a rating's bar
+    EXPECT_GT(garage.Share(990, 605, 1060, 685, green), 0.8);    // PLAY
 }
 
 TEST_F(DesktopTourTest, TheLevelShowsSkyTrackAndHud) {
