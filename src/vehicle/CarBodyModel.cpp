@@ -28,6 +28,29 @@ void AddWheelModel(SceneObject& wheel, const CarTemplate::Wheel& w) {
     SceneObject& model = wheel.CreateChild(CarBodyModel::kModelName);
     model.SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
     AddSolid(model, MeshShape::Cylinder, glm::vec3(2.0f * w.radius, w.width, 2.0f * w.radius), CarBodyModel::kTyreColor);
+    // A light hub with a spoke across it, so that the wheel is seen to turn.
+    AddSolid(model.CreateChild("Hub"), MeshShape::Cylinder, glm::vec3(1.1f * w.radius, w.width * 1.04f, 1.1f * w.radius),
+             CarBodyModel::kHubColor);
+    AddSolid(model.CreateChild("Spoke"), MeshShape::Box, glm::vec3(1.6f * w.radius, w.width * 1.08f, 0.25f * w.radius),
+             CarBodyModel::kHubColor);
+}
+
+// Lamps at both ends of the body (-Z is the front): red at the back, warm white ahead, so
+// that the chase camera sees a car's tail rather than a box.
+void AddLamps(SceneObject& body, const CarTemplate::Box& box) {
+    const glm::vec3 size(box.size.x * 0.22f, box.size.y * 0.25f, 0.04f);
+    for (int side : {-1, 1}) {
+        for (bool back : {true, false}) {
+            SceneObject& lamp = body.CreateChild(back ? "TailLamp" : "HeadLamp");
+            lamp.SetLocalPosition({side * box.size.x * 0.32f, box.size.y * 0.15f, (back ? 1.0f : -1.0f) * (box.size.z * 0.5f + 0.02f)});
+            MeshRenderer& mesh = lamp.AddComponent<MeshRenderer>();
+            mesh.shape = MeshShape::Box;
+            mesh.size = size;
+            mesh.color = back ? CarBodyModel::kTailLampColor : CarBodyModel::kHeadLampColor;
+            mesh.unlit = true;
+            mesh.castShadows = false;
+        }
+    }
 }
 
 void AddExhaust(SceneObject& root, const CarTemplate& car) {
@@ -57,7 +80,10 @@ glm::vec4 CarBodyModel::CabinColor(const CarTemplate& car) {
 
 void CarBodyModel::Build(SceneObject& root, const CarTemplate& car) {
     const glm::vec4 paint(car.colour, 1.0f);
-    if (SceneObject* body = root.Find("Body")) AddSolid(*body, MeshShape::Box, car.body.size, paint);
+    if (SceneObject* body = root.Find("Body")) {
+        AddSolid(*body, MeshShape::Box, car.body.size, paint);
+        AddLamps(*body, car.body);
+    }
     for (size_t i = 0; i < car.extraBoxes.size(); ++i)
         if (SceneObject* box = root.Find("Box" + std::to_string(i + 1)))
             AddSolid(*box, MeshShape::Box, car.extraBoxes[i].size, CabinColor(car));

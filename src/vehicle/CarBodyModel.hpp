@@ -8,7 +8,8 @@ class SceneObject;
 struct CarTemplate;
 
 // What the player sees of a car being assembled: the body and its extra boxes (the cabin)
-// as solids in the car's colour, each wheel as a dark cylinder turned onto its axle, the
+// as solids in the car's colour with lamps at both ends, each wheel as a dark cylinder turned
+// onto its axle with a light hub and spoke, the
 // origin of the in-air probes at the middle of the body, and the exhaust at the back.
 class CarBodyModel {
 public:
@@ -16,6 +17,9 @@ public:
     static constexpr const char* kModelName = "Model";
     static constexpr const char* kExhaustName = "Exhaust";
     static constexpr glm::vec4 kTyreColor{0.08f, 0.08f, 0.09f, 1.0f};
+    static constexpr glm::vec4 kHubColor{0.72f, 0.72f, 0.75f, 1.0f};
+    static constexpr glm::vec4 kTailLampColor{1.0f, 0.12f, 0.08f, 1.0f};
+    static constexpr glm::vec4 kHeadLampColor{1.0f, 0.95f, 0.75f, 1.0f};
 
     // After CarAssembly has built the car on `root` (it fills the kit's Body, Box<n> and
     // Wheels/<name> objects).
