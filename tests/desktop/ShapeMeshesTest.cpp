@@ -32,8 +32,9 @@ TEST(ShapeMeshesTest, EveryTriangleFacesOutwardsAlongItsNormals) {
             EXPECT_GT(glm::dot(facing, normals), 0.0f) << c.name << " triangle " << i / 3 << " is wound inwards";
             const glm::vec3 centre = (a.position + b.position + d.position) / 3.0f;
             // (The wedge's slope runs through the centre: zero there.)
-            if (c.shape != MeshShape::Plane)
+            if (c.shape != MeshShape::Plane) {
                 EXPECT_GE(glm::dot(facing, centre), -1e-6f) << c.name << " triangle " << i / 3 << " faces the centre";
+            }
         }
         EXPECT_GT(checked, 0) << c.name;
     }
