@@ -41,16 +41,8 @@ bool DesktopView::Open(const std::string& assetsRoot, std::string& error) {
 
 void DesktopView::Draw(const World& world, const SceneObject* pressed, float realDelta) {
     const glm::ivec2 size = window_.DrawableSize();
-    glViewport(0, 0, size.x, size.y);
-    const Camera* camera = Camera::Main();
-    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.06f, 0.07f, 0.1f, 1.0f);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (sceneReady_) {
-        SceneGather::Gather(world, size, frame_);
-        if (frame_.camera.present) renderer_.Draw(frame_, RenderSettings::Current(), size);
-    }
-
+    // The canvases are laid out first (on the processor only), so that the 3D pass knows how
+    // much of it a full-screen panel hides.
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(size.x), float(size.y));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
@@ -61,6 +53,27 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     const glm::vec2 screen(size);
     painter_.Draw(world, screen, list, pressed);
     overlay_.Draw(list, painter_, screen);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    const Camera* camera = Camera::Main();
+    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.06f, 0.07f, 0.1f, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    backdropReduced_ = false;
+    if (sceneReady_) {
+        SceneGather::Gather(world, size, frame_);
+        if (frame_.camera.present) {
+            const glm::ivec2 reduced = size / kBackdropDivisor;
+            if (painter_.ScreenCover() >= kBackdropCover && backdrop_.Begin(reduced, clear)) {
+                renderer_.Draw(frame_, RenderSettings::Current(), reduced, backdrop_.Framebuffer());
+                backdrop_.PresentTo(size);
+                backdropReduced_ = true;
+            } else {
+                renderer_.Draw(frame_, RenderSettings::Current(), size);
+            }
+        }
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

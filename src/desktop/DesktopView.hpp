@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/AdOverlay.hpp"
+#include "desktop/BackdropTarget.hpp"
 #include "desktop/DesktopWindow.hpp"
 #include "desktop/SceneGather.hpp"
 #include "desktop/SceneRenderer.hpp"
@@ -33,14 +34,22 @@ public:
     AdOverlay& Overlay() { return overlay_; }
     glm::vec2 ScreenSize() const { return glm::vec2(window_.DrawableSize()); }
     const SceneFrame& LastScene() const { return frame_; }
+    // Whether the last frame drew its 3D scene at a fraction of the window's size, behind a
+    // full-screen panel that hid at least kBackdropCover of it.
+    bool BackdropReduced() const { return backdropReduced_; }
+
+    static constexpr float kBackdropCover = 0.85f;
+    static constexpr int kBackdropDivisor = 4;
 
 private:
     DesktopWindow window_;
     SceneRenderer renderer_;
     UiPainter painter_;
     AdOverlay overlay_;
+    BackdropTarget backdrop_;
     SceneFrame frame_;
     bool sceneReady_ = false;
+    bool backdropReduced_ = false;
 };
 
 }  // namespace rr

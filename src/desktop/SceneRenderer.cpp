@@ -430,9 +430,9 @@ void SceneRenderer::Upload(const Shape& shape, const std::vector<float>& data, s
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(29));
 }
 
-void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport) {
+void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport, unsigned target) {
     drawn_ = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, viewport.x, viewport.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -445,7 +445,7 @@ void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm:
     }
     const Lighting lighting = Lighting::From(frame);
     const glm::mat4 shadowViewProj = DrawShadows(frame, lighting);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, viewport.x, viewport.y);
     DrawMeshes(frame, settings, lighting, shadowViewProj);
     DrawParticles(frame, settings);

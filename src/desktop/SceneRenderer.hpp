@@ -28,9 +28,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Draws the frame into the default framebuffer of `viewport` pixels, whose depth the
-    // caller has cleared (with its colour) at the start of the frame.
-    void Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport);
+    // Draws the frame into framebuffer `target` (the window's by default) of `viewport`
+    // pixels, whose depth the caller has cleared (with its colour) at the start of the frame.
+    void Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport, unsigned target = 0);
     void SetShadows(bool on) { shadowsOn_ = on; }
     // How many solids the last frame drew after culling.
     size_t DrawnMeshes() const { return drawn_; }

@@ -129,6 +129,7 @@ void UiPainter::Draw(const World& world, glm::vec2 screen, ImDrawList& list, con
     screen_ = screen;
     pressed_ = pressed;
     drawn_ = 0;
+    cover_ = 0.0f;
     CollectOpenings(world);
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : world.FindComponents<Canvas>()) {
@@ -200,6 +201,9 @@ void UiPainter::Paint(ImDrawList& list, const SceneObject& object, const Rect& r
                 pie.shape = SpriteBook::Shape::Rect;
                 SpriteBook::Draw(list, large_, pie, rect, image->color * tint, fill, method);
             } else if (shown.w > 0.0f && shown.h > 0.0f) {
+                if (!selectable && shown.x <= 0.0f && shown.y <= 0.0f && shown.x + shown.w >= screen_.x &&
+                    shown.y + shown.h >= screen_.y)
+                    cover_ = 1.0f - (1.0f - cover_) * (1.0f - std::clamp(image->color.a * tint.a, 0.0f, 1.0f));
                 list.AddRectFilled(ImVec2(shown.x, shown.y), ImVec2(shown.x + shown.w, shown.y + shown.h),
                                    Colour(image->color * tint), rounding);
                 if (selectable && image->color.a * tint.a > 0.5f)  // a light top edge reads as a raised button

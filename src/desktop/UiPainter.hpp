@@ -41,6 +41,9 @@ public:
     const SpriteBook& Sprites() const { return sprites_; }
     // Objects drawn by the last Draw (tests and the benchmark).
     size_t DrawnObjects() const { return drawn_; }
+    // How much of the 3D scene the last Draw hid: 0 when nothing covers the whole screen, 1
+    // behind an opaque full-screen panel, 1 - (1 - a1)(1 - a2)... behind see-through ones.
+    float ScreenCover() const { return cover_; }
 
     // A label inside `rect` (screen pixels): wrapped at its width, aligned as the Text says.
     static void DrawLabel(ImDrawList& list, ImFont* font, const std::string& text, float pixels, int alignment,
@@ -65,6 +68,7 @@ private:
     ImFont* large_ = nullptr;
     SpriteBook sprites_;
     size_t drawn_ = 0;
+    float cover_ = 0.0f;
 };
 
 }  // namespace rr
