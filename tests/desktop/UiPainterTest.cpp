@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
+#include <vector>
 
 #include "platform/core/World.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -104,6 +106,38 @@ TEST_F(UiPainterTest, AHorizontalFillDrawsOnlyItsShareFromTheLeft) {
     const Bounds b = Paint({1280.0f, 720.0f});
     EXPECT_NEAR(b.minX, 540.0f, 1.0f);
     EXPECT_NEAR(b.maxX, 590.0f, 1.0f);
+}
+
+// The 3D pass is drawn cheaper behind panels that hide it, so the cover must count only
+// panels over the whole screen, and stacked see-through ones together.
+TEST_F(UiPainterTest, ScreenCoverCountsOnlyPanelsOverTheWholeScreen) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<glm::vec2, float>> panels;  // size in canvas units, alpha
+        float cover;
+    };
+    const glm::vec2 full(1280.0f, 720.0f);
+    const std::vector<Case> cases = {
+        {"nothing", {}, 0.0f},
+        {"one nearly opaque panel", {{full, 0.94f}}, 0.94f},
+        {"two half see-through panels", {{full, 0.5f}, {full, 0.5f}}, 0.75f},
+        {"a panel short of the edges", {{{1200.0f, 720.0f}, 1.0f}}, 0.0f},
+        {"a larger panel", {{{1400.0f, 800.0f}, 0.9f}}, 0.9f},
+        {"a clear panel", {{full, 0.0f}}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SceneObject& group = canvasObject.CreateChild("Case");
+        for (const auto& [size, alpha] : c.panels) Panel(group, {0.0f, 0.0f}, size).color.a = alpha;
+        Paint(full);
+        EXPECT_NEAR(painter.ScreenCover(), c.cover, 0.01f) << c.what;
+        group.SetActive(false);
+    }
+    // A hidden panel hides nothing.
+    SceneObject& hidden = canvasObject.CreateChild("Hidden");
+    Panel(hidden, {0.0f, 0.0f}, full);
+    hidden.SetActive(false);
+    Paint(full);
+    EXPECT_EQ(painter.ScreenCover(), 0.0f);
 }
 
 }  // namespace
