@@ -54,28 +54,37 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     painter_.Draw(world, screen, list, pressed);
     overlay_.Draw(list, painter_, screen);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
     const Camera* camera = Camera::Main();
     const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.06f, 0.07f, 0.1f, 1.0f);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const float cover = painter_.ScreenCover();
     backdropReduced_ = false;
-    if (sceneReady_) {
-        SceneGather::Gather(world, size, frame_);
-        if (frame_.camera.present) {
-            const glm::ivec2 reduced = size / kBackdropDivisor;
-            if (painter_.ScreenCover() >= kBackdropCover && backdrop_.Begin(reduced, clear)) {
-                renderer_.Draw(frame_, RenderSettings::Current(), reduced, backdrop_.Framebuffer());
-                backdrop_.PresentTo(size);
-                backdropReduced_ = true;
-            } else {
-                renderer_.Draw(frame_, RenderSettings::Current(), size);
-            }
+    if (sceneReady_) SceneGather::Gather(world, size, frame_);
+    if (sceneReady_ && cover < kBackdropHidden) {
+        // The stretched backdrop fills every pixel, and the canvases use no depth: the
+        // window needs no clear of its own (a whole-screen clear is not free in software).
+        if (frame_.camera.present && cover >= kBackdropCover && backdrop_.Begin(size / kBackdropDivisor, clear)) {
+            renderer_.Draw(frame_, RenderSettings::Current(), size / kBackdropDivisor, backdrop_.Framebuffer());
+            backdrop_.PresentTo(size);
+            backdropReduced_ = true;
+        } else {
+            ClearWindow(size, clear);
+            if (frame_.camera.present) renderer_.Draw(frame_, RenderSettings::Current(), size);
         }
+    } else {
+        ClearWindow(size, clear);  // nothing of the 3D scene would show
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DesktopView::ClearWindow(glm::ivec2 size, glm::vec4 colour) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour.r, colour.g, colour.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 bool DesktopView::SavePng(const std::string& path, std::string& error) {

@@ -39,9 +39,13 @@ public:
     bool BackdropReduced() const { return backdropReduced_; }
 
     static constexpr float kBackdropCover = 0.85f;
+    // At this cover or more the 3D scene is not drawn at all.
+    static constexpr float kBackdropHidden = 0.998f;
     static constexpr int kBackdropDivisor = 4;
 
 private:
+    static void ClearWindow(glm::ivec2 size, glm::vec4 colour);
+
     DesktopWindow window_;
     SceneRenderer renderer_;
     UiPainter painter_;
