@@ -1,6 +1,7 @@
 // Frame time of the desktop face at 1280x720: the whole frame a player waits for (the
 // game's frame, the 3D pass, the canvases, the overlay, the swap), in the menu and in
-// level 1 while the autopilot drives. Needs a display: run it under Xvfb, e.g.
+// level 1 while the autopilot drives; the menu both under the first start's privacy notice and
+// after it, and the garage. Needs a display: run it under Xvfb, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
 // Each reports the median and 95th percentile of its frames, the processor time a frame
@@ -128,6 +129,39 @@ void BM_DesktopMenuFrame(benchmark::State& state) {
     Measure(state, game);
 }
 BENCHMARK(BM_DesktopMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The menu as a returning player sees it: the first start's privacy notice (which hides
+// everything behind it) accepted, the showroom faint behind the menu's panel.
+void BM_DesktopMenuAfterNoticeFrame(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    if (const std::string error = Operations::Call("PrivacyPolicy.Accept"); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) game.session->Frame();
+    Measure(state, game);
+}
+BENCHMARK(BM_DesktopMenuAfterNoticeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The garage: the car on its turntable in full view.
+void BM_DesktopGarageFrame(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    if (const std::string error = Operations::Call("GaragePanel.OpenPanel"); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) game.session->Frame();
+    Measure(state, game);
+}
+BENCHMARK(BM_DesktopGarageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_DesktopLevelDrivingFrame(benchmark::State& state) {
     WindowedGame& game = Game();
