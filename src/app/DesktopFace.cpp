@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "desktop/DesktopView.hpp"
 #include "desktop/SoundOutput.hpp"
 #include "platform/assets/AssetError.hpp"
+#include "platform/assets/Assets.hpp"
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/assets/JsonReader.hpp"
 #include "platform/core/Application.hpp"
@@ -37,15 +37,9 @@ struct DesktopSettings {
 DesktopSettings ReadSettings() {
     DesktopSettings settings;
     const std::string path = (AssetPaths::Root() / "ui" / "desktop.json").string();
-    std::ifstream in(path);
-    if (!in) return settings;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(path, "", std::string("not valid JSON: ") + e.what());
-    }
-    JsonReader reader(json, path);
+    const std::optional<nlohmann::json> json = Assets::ReadJsonFileIfThere(path);
+    if (!json) return settings;
+    JsonReader reader(*json, path);
     reader.AllowOnly({"_about", "frameRate", "escapePresses"});
     settings.frameRate = reader.Int("frameRate", 60, 10, 1000);
     settings.escapePresses = reader.Has("escapePresses") ? reader.Strings("escapePresses") : std::vector<std::string>{};

@@ -40,7 +40,7 @@ out vec4 vColor;
 out vec3 vFlags;
 out vec3 vLight;
 out vec3 vSunLight;
-out vec3 vSunSpec;
+out vec3 vSunShine;
 out vec2 vGrid;
 #if SHADOWS
 out vec4 vShadow;
@@ -70,26 +70,26 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;
     vLight = uAmbient * (0.85 + 0.15 * n.y);
     vSunLight = vec3(0.0);
-    vSunSpec = vec3(0.0);
+    vSunShine = vec3(0.0);
     float sunSlope = 0.0;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDir[i];
         float nd = dot(n, l);
         vec3 diffuse = uDirColor[i] * max(nd, 0.0);
-        vec3 spec = uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * step(0.0, nd);
+        vec3 shine = uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * step(0.0, nd);
         if (i == 0) {
             vSunLight = diffuse;
-            vSunSpec = spec;
+            vSunShine = shine;
             sunSlope = 1.0 - clamp(nd, 0.0, 1.0);
         } else {
             vLight += diffuse;
-            vSunSpec += spec;
+            vSunShine += shine;
         }
     }
     if (iFlags.x > 0.5) {  // unlit: its own colour
         vLight = vec3(1.0);
         vSunLight = vec3(0.0);
-        vSunSpec = vec3(0.0);
+        vSunShine = vec3(0.0);
     }
 #if SHADOWS
     vShadow = uShadowViewProj * world;
@@ -110,7 +110,7 @@ in vec4 vColor;
 in vec3 vFlags;
 in vec3 vLight;
 in vec3 vSunLight;
-in vec3 vSunSpec;
+in vec3 vSunShine;
 in vec2 vGrid;
 #if SHADOWS
 in vec4 vShadow;
@@ -160,7 +160,7 @@ void main() {
         light += uPointColor[i] * max(dot(vNormal, d / max(dist, 0.0001)), 0.0) * fall * fall * (1.0 - vFlags.x);
     }
 #endif
-    vec3 color = base * light + vSunSpec * shade;
+    vec3 color = base * light + vSunShine * shade;
     color = mix(color, vColor.rgb * 1.5 + 0.1, vFlags.y);
     float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, f), vColor.a);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/assets/AssetError.hpp"
+#include "platform/assets/Assets.hpp"
 #include "platform/assets/JsonReader.hpp"
 #include "platform/ui/Rect.hpp"
 
@@ -112,15 +111,9 @@ void Label(ImDrawList& list, ImFont* font, const std::string& text, const Rect& 
 
 void SpriteBook::Load(const std::string& path) {
     sprites_.clear();
-    std::ifstream in(path);
-    if (!in) return;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(path, "", std::string("not valid JSON: ") + e.what());
-    }
-    JsonReader reader(json, path);
+    const std::optional<nlohmann::json> json = Assets::ReadJsonFileIfThere(path);
+    if (!json) return;
+    JsonReader reader(*json, path);
     reader.AllowOnly({"_about", "sprites"});
     sprites_ = reader.Map("sprites", [](JsonReader& entry) {
         entry.AllowOnly({"shape", "text", "color", "accent"});

@@ -66,10 +66,7 @@ DestructableWheels& DestructableWheels::AddTo(SceneObject& car, const CarTemplat
         body.SetKinematic(true);
         SceneObject& model = wheel.CreateChild("Model");
         model.SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
-        MeshRenderer& mesh = model.AddComponent<MeshRenderer>();
-        mesh.shape = MeshShape::Cylinder;
-        mesh.size = glm::vec3(2.0f * w.radius, w.width, 2.0f * w.radius);
-        mesh.color = kTyreColor;
+        MeshRenderer::AddTo(model, MeshShape::Cylinder, glm::vec3(2.0f * w.radius, w.width, 2.0f * w.radius), kTyreColor);
         wheel.SetActive(false);
         loose.Wheels.emplace_back(&wheel);
         loose.wheelTransforms.emplace_back(&rest);

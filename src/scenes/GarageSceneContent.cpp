@@ -131,14 +131,6 @@ void BuildStorePanel(SceneObject& canvas, StorePanel& store) {
 
 // ---- the showroom ----------------------------------------------------------------------
 
-MeshRenderer& AddMesh(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 colour) {
-    auto& mesh = object.AddComponent<MeshRenderer>();
-    mesh.shape = shape;
-    mesh.size = size;
-    mesh.color = colour;
-    return mesh;
-}
-
 void AddLight(SceneObject& parent, const std::string& name, LightKind kind, glm::vec3 position, glm::quat rotation,
               glm::vec3 colour, float intensity, float range) {
     SceneObject& object = parent.CreateChild(name);
@@ -171,15 +163,15 @@ void BuildStage(SceneObject& showroom) {
     SetStudioLook();
     SceneObject& floor = showroom.CreateChild("ShowroomFloor");
     floor.SetLocalPosition({0.0f, -0.01f, 0.0f});
-    AddMesh(floor, MeshShape::Plane, {60.0f, 1.0f, 60.0f}, {0.16f, 0.17f, 0.2f, 1.0f}).castShadows = false;
+    MeshRenderer::AddTo(floor, MeshShape::Plane, {60.0f, 1.0f, 60.0f}, {0.16f, 0.17f, 0.2f, 1.0f}).castShadows = false;
     SceneObject& turntable = showroom.CreateChild("Turntable");
     turntable.SetLocalPosition({0.0f, kTurntableTop * 0.5f + kRimHeight * 0.5f, 0.0f});
     // The stage casts no shadow of its own: on its flat top that only shows as acne.
-    AddMesh(turntable, MeshShape::Cylinder, {7.0f, kTurntableTop - kRimHeight, 7.0f}, {0.45f, 0.46f, 0.5f, 1.0f}).castShadows = false;
+    MeshRenderer::AddTo(turntable, MeshShape::Cylinder, {7.0f, kTurntableTop - kRimHeight, 7.0f}, {0.45f, 0.46f, 0.5f, 1.0f}).castShadows = false;
     SceneObject& rim = showroom.CreateChild("TurntableRim");
     // A glowing ring under the turntable, apart from it so no two faces share a depth.
     rim.SetLocalPosition({0.0f, kRimHeight * 0.5f, 0.0f});
-    MeshRenderer& glow = AddMesh(rim, MeshShape::Cylinder, {7.4f, kRimHeight, 7.4f}, {0.95f, 0.6f, 0.1f, 1.0f});
+    MeshRenderer& glow = MeshRenderer::AddTo(rim, MeshShape::Cylinder, {7.4f, kRimHeight, 7.4f}, {0.95f, 0.6f, 0.1f, 1.0f});
     glow.unlit = true;
     glow.castShadows = false;
 

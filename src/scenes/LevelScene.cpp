@@ -34,18 +34,10 @@ constexpr int kCutSceneCameraDepth = 10;
 constexpr const char* kPropStillState = "Still";
 constexpr float kPropLoopSeconds = 1.0f;
 
-MeshRenderer& AddMesh(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 colour) {
-    auto& mesh = object.AddComponent<MeshRenderer>();
-    mesh.shape = shape;
-    mesh.size = size;
-    mesh.color = colour;
-    return mesh;
-}
-
 void BuildBlock(SceneObject& parent, const TrackLayout::Block& block) {
     SceneObject& object = parent.CreateChild(block.name);
     object.SetPositionAndRotation(block.center, block.rotation);
-    AddMesh(object, block.mesh, block.size, block.colour);
+    MeshRenderer::AddTo(object, block.mesh, block.size, block.colour);
     if (block.hull.empty())
         object.AddComponent<BoxCollider>(block.size);
     else
@@ -113,7 +105,7 @@ void BuildThing(SceneObject& parent, const Placed& placed, const LevelFile& leve
                                                                : "Prop";
     SceneObject& object = parent.CreateChild(name);
     object.SetPositionAndRotation(placed.center, placed.rotation);
-    AddMesh(object, t.shape, t.size, placed.colour);
+    MeshRenderer::AddTo(object, t.shape, t.size, placed.colour);
     if (placed.kind == Placed::Kind::Hurdle) {
         object.SetTag(std::string(TrackVolume::kHurdleTag));
         object.AddComponent<BoxCollider>(t.size).isTrigger = true;

@@ -16,22 +16,15 @@ namespace {
 constexpr float kCabinShade = 0.45f;
 constexpr glm::vec4 kSmokeColor{0.55f, 0.55f, 0.58f, 0.5f};
 
-void AddSolid(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 color) {
-    MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
-    mesh.shape = shape;
-    mesh.size = size;
-    mesh.color = color;
-}
-
 void AddWheelModel(SceneObject& wheel, const CarTemplate::Wheel& w) {
     // A cylinder stands on its Y axis; the wheel turns about X.
     SceneObject& model = wheel.CreateChild(CarBodyModel::kModelName);
     model.SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
-    AddSolid(model, MeshShape::Cylinder, glm::vec3(2.0f * w.radius, w.width, 2.0f * w.radius), CarBodyModel::kTyreColor);
+    MeshRenderer::AddTo(model, MeshShape::Cylinder, glm::vec3(2.0f * w.radius, w.width, 2.0f * w.radius), CarBodyModel::kTyreColor);
     // A light hub with a spoke across it, so that the wheel is seen to turn.
-    AddSolid(model.CreateChild("Hub"), MeshShape::Cylinder, glm::vec3(1.1f * w.radius, w.width * 1.04f, 1.1f * w.radius),
+    MeshRenderer::AddTo(model.CreateChild("Hub"), MeshShape::Cylinder, glm::vec3(1.1f * w.radius, w.width * 1.04f, 1.1f * w.radius),
              CarBodyModel::kHubColor);
-    AddSolid(model.CreateChild("Spoke"), MeshShape::Box, glm::vec3(1.6f * w.radius, w.width * 1.08f, 0.25f * w.radius),
+    MeshRenderer::AddTo(model.CreateChild("Spoke"), MeshShape::Box, glm::vec3(1.6f * w.radius, w.width * 1.08f, 0.25f * w.radius),
              CarBodyModel::kHubColor);
 }
 
@@ -43,10 +36,8 @@ void AddLamps(SceneObject& body, const CarTemplate::Box& box) {
         for (bool back : {true, false}) {
             SceneObject& lamp = body.CreateChild(back ? "TailLamp" : "HeadLamp");
             lamp.SetLocalPosition({side * box.size.x * 0.32f, box.size.y * 0.15f, (back ? 1.0f : -1.0f) * (box.size.z * 0.5f + 0.02f)});
-            MeshRenderer& mesh = lamp.AddComponent<MeshRenderer>();
-            mesh.shape = MeshShape::Box;
-            mesh.size = size;
-            mesh.color = back ? CarBodyModel::kTailLampColor : CarBodyModel::kHeadLampColor;
+            MeshRenderer& mesh = MeshRenderer::AddTo(lamp, MeshShape::Box, size,
+                                                     back ? CarBodyModel::kTailLampColor : CarBodyModel::kHeadLampColor);
             mesh.unlit = true;
             mesh.castShadows = false;
         }
@@ -81,12 +72,12 @@ glm::vec4 CarBodyModel::CabinColor(const CarTemplate& car) {
 void CarBodyModel::Build(SceneObject& root, const CarTemplate& car) {
     const glm::vec4 paint(car.colour, 1.0f);
     if (SceneObject* body = root.Find("Body")) {
-        AddSolid(*body, MeshShape::Box, car.body.size, paint);
+        MeshRenderer::AddTo(*body, MeshShape::Box, car.body.size, paint);
         AddLamps(*body, car.body);
     }
     for (size_t i = 0; i < car.extraBoxes.size(); ++i)
         if (SceneObject* box = root.Find("Box" + std::to_string(i + 1)))
-            AddSolid(*box, MeshShape::Box, car.extraBoxes[i].size, CabinColor(car));
+            MeshRenderer::AddTo(*box, MeshShape::Box, car.extraBoxes[i].size, CabinColor(car));
     for (const CarTemplate::Wheel& w : car.wheels)
         if (SceneObject* wheel = root.Find("Wheels/" + w.name)) AddWheelModel(*wheel, w);
     root.CreateChild(kRaycastPositionName).SetLocalPosition(car.body.center);

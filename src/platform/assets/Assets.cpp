@@ -79,6 +79,11 @@ nlohmann::json Assets::ReadJsonFile(const std::string& relativePath) {
     return parseFile(path, relativePath);
 }
 
+std::optional<nlohmann::json> Assets::ReadJsonFileIfThere(const fs::path& file) {
+    if (!fileExists(file)) return std::nullopt;
+    return parseFile(file, file.string());
+}
+
 nlohmann::json Assets::ReadObjectFile(const std::string& relativePath) {
     nlohmann::json json = ReadJsonFile(relativePath);
     requireObject(json, relativePath);

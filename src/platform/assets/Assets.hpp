@@ -45,6 +45,9 @@ public:
     // Any JSON file under the root, e.g. "levels/L01.json". Throws AssetError when it is
     // missing or cannot be parsed.
     static nlohmann::json ReadJsonFile(const std::string& relativePath);
+    // A JSON file that may be left out (the defaults stand then): nullopt when it is not
+    // there; throws AssetError naming `file` when it cannot be read or parsed.
+    static std::optional<nlohmann::json> ReadJsonFileIfThere(const std::filesystem::path& file);
 
     // Forgets every loaded resource; the next Load reads the file again.
     static void ClearCache();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/SceneObject.hpp"
+
 namespace rr {
 namespace {
 std::vector<MeshRenderer*>& live() {
@@ -9,6 +11,14 @@ std::vector<MeshRenderer*>& live() {
     return renderers;
 }
 }  // namespace
+
+MeshRenderer& MeshRenderer::AddTo(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 color) {
+    auto& mesh = object.AddComponent<MeshRenderer>();
+    mesh.shape = shape;
+    mesh.size = size;
+    mesh.color = color;
+    return mesh;
+}
 
 void MeshRenderer::OnCreated() { live().push_back(this); }
 

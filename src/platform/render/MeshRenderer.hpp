@@ -22,6 +22,9 @@ public:
     bool unlit = false;
     bool castShadows = true;
 
+    // Adds a solid of `shape`, `size` and `color` to `object`.
+    static MeshRenderer& AddTo(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 color);
+
     // Drawn when enabled on an active object.
     bool Visible() const { return IsActiveAndEnabled(); }
     static const std::vector<MeshRenderer*>& LiveRenderers();
