@@ -1,0 +1,235 @@
+#include "platform/document/DocumentBuilder.hpp"
+
+#include <algorithm>
+#include <list>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/TemplateLibrary.hpp"
+#include "platform/document/ComponentTypes.hpp"
+#include "platform/document/DocumentScope.hpp"
+#include "platform/document/SceneDocument.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace rr {
+namespace {
+
+constexpr int kMaxStyleDepth = 16;
+
+// One entry that adds to an object: its own, or a style's or an included document's.
+struct Layer {
+    const SceneDocument* document;
+    JsonReader entry;
+};
+
+// An object to make: the entries it is made of, in order (later ones win), and its children.
+struct Plan {
+    std::string name;
+    std::vector<Layer> layers;
+    std::vector<Plan> children;
+};
+
+void Expand(const SceneDocument& document, const JsonReader& entry, std::vector<Layer>& out, int depth) {
+    if (!entry.Json().is_object()) entry.Fail("expected an object");
+    entry.AllowOnly({"name", "style", "include", "tag", "layer", "active", "rect", "position", "rotation", "scale",
+                     "components", "children"});
+    if (depth > kMaxStyleDepth) entry.Fail("styles and includes nest more than " + std::to_string(kMaxStyleDepth) + " deep");
+    if (entry.Has("include")) {
+        const SceneDocument& included = document.Included(entry.String("include"));
+        Expand(included, included.OnlyObject(), out, depth + 1);
+    }
+    if (entry.Has("style")) {
+        const JsonReader styles = entry.Field("style");
+        const std::vector<std::string> names =
+            styles.Json().is_array() ? entry.Strings("style") : std::vector<std::string>{styles.AsString()};
+        for (const std::string& name : names) {
+            auto style = document.FindStyle(name);
+            if (!style) styles.Fail("no style named \"" + name + "\"");
+            Expand(*style->first, style->second, out, depth + 1);
+        }
+    }
+    out.push_back({&document, entry});
+}
+
+void Merge(Plan& into, Plan&& from) {
+    for (Layer& layer : from.layers) into.layers.push_back(std::move(layer));
+    for (Plan& child : from.children) {
+        auto same = std::find_if(into.children.begin(), into.children.end(), [&](const Plan& p) { return p.name == child.name; });
+        if (same != into.children.end())
+            Merge(*same, std::move(child));
+        else
+            into.children.push_back(std::move(child));
+    }
+}
+
+Plan MakePlan(const SceneDocument& document, const JsonReader& entry, const std::string& fallbackName = "") {
+    Plan plan;
+    Expand(document, entry, plan.layers, 0);
+    for (const Layer& layer : plan.layers)
+        if (layer.entry.Has("name")) plan.name = layer.entry.String("name");
+    if (plan.name.empty()) plan.name = fallbackName;
+    if (plan.name.empty()) entry.Fail("an object needs a \"name\"");
+    // A child named like one that an earlier entry (a style, an include) made adds to it.
+    for (const Layer& layer : std::vector<Layer>(plan.layers)) {
+        if (!layer.entry.Has("children")) continue;
+        const size_t earlier = plan.children.size();
+        layer.entry.Array("children", [&](JsonReader& childEntry) {
+            Plan child = MakePlan(*layer.document, childEntry);
+            auto end = plan.children.begin() + static_cast<std::ptrdiff_t>(earlier);
+            auto same = std::find_if(plan.children.begin(), end, [&](const Plan& p) { return p.name == child.name; });
+            if (same != end)
+                Merge(*same, std::move(child));
+            else
+                plan.children.push_back(std::move(child));
+            return 0;
+        });
+    }
+    return plan;
+}
+
+void ApplyRect(SceneObject& object, const JsonReader& rect) {
+    auto* transform = object.GetComponent<RectTransform>();
+    if (!transform) {
+        transform = &object.AddComponent<RectTransform>();
+        object.SetLayer(kUiLayer);
+    }
+    if (rect.Json().is_string()) {
+        if (rect.AsString() != "stretch") rect.Fail("expected \"stretch\" or an object of anchors, pos and size");
+        transform->StretchToParent();
+        return;
+    }
+    rect.AllowOnly({"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "offsetMin", "offsetMax"});
+    if (rect.Has("anchor")) transform->anchorMin = transform->anchorMax = rect.Vec2("anchor");
+    transform->anchorMin = rect.Vec2("anchorMin", transform->anchorMin);
+    transform->anchorMax = rect.Vec2("anchorMax", transform->anchorMax);
+    transform->pivot = rect.Vec2("pivot", transform->pivot);
+    transform->anchoredPosition = rect.Vec2("pos", transform->anchoredPosition);
+    transform->sizeDelta = rect.Vec2("size", transform->sizeDelta);
+    if (rect.Has("offsetMin")) transform->SetOffsetMin(rect.Vec2("offsetMin"));
+    if (rect.Has("offsetMax")) transform->SetOffsetMax(rect.Vec2("offsetMax"));
+}
+
+// One build: the components made so far on each object, and which fields documents set.
+class Build {
+public:
+    explicit Build(DocumentScope& scope) : scope_(scope) {}
+
+    void Make(const Plan& plan, SceneObject& object) {
+        for (const Layer& layer : plan.layers) Apply(object, layer);
+        for (const Plan& child : plan.children) Make(child, object.CreateChild(child.name));
+    }
+
+private:
+    struct Made {
+        const ComponentType* type;
+        Component* component;
+        std::set<std::string> set;
+    };
+
+    void Apply(SceneObject& object, const Layer& layer) {
+        scope_.Enter(*layer.document);
+        const JsonReader& e = layer.entry;
+        if (e.Has("rect")) ApplyRect(object, e.Field("rect"));
+        if (e.Has("tag")) object.SetTag(e.String("tag"));
+        if (e.Has("layer")) object.SetLayer(e.Int("layer", 0, 0, 31));
+        if (e.Has("position")) object.SetLocalPosition(e.Vec3("position"));
+        if (e.Has("rotation")) object.SetLocalRotation(glm::quat(glm::radians(e.Vec3("rotation"))));
+        if (e.Has("scale")) object.SetLocalScale(e.Vec3("scale"));
+        if (e.Has("components")) e.Array("components", [&](JsonReader& c) { return ApplyComponent(object, c), 0; });
+        if (e.Has("active")) object.SetActive(e.Bool("active"));
+    }
+
+    void ApplyComponent(SceneObject& object, const JsonReader& entry) {
+        if (!entry.Json().is_object()) entry.Fail("expected a component object with a \"type\"");
+        const std::string typeName = entry.String("type");
+        const ComponentType* type = ComponentTypes::Find(typeName);
+        if (!type) entry.Field("type").Fail("no component type named \"" + typeName + "\"");
+        Made& made = Find(object, *type);
+        for (const auto& [key, value] : entry.Json().items()) {
+            if (key == "type" || key.starts_with('_')) continue;
+            const ComponentType::Field* field = type->FindField(key);
+            if (!field) entry.Fail(key, "not a field of " + typeName);
+            field->set(*made.component, entry.Field(key), scope_);
+            made.set.insert(key);
+        }
+    }
+
+    Made& Find(SceneObject& object, const ComponentType& type) {
+        auto& list = made_[&object];
+        for (Made& m : list)
+            if (m.type == &type) return m;
+        list.push_back({&type, &type.AddTo(object), {}});
+        Made* made = &list.back();
+        // The naming rule, for every reference the documents left out. `made_` keeps its
+        // entries in place (a map of lists), so the pointer stays good until the build ends.
+        scope_.DeferNaming([this, &object, &type, component = made->component] {
+            const Made& m = *Lookup(object, type);
+            for (const std::string& name : type.FieldNames()) {
+                const ComponentType::Field* field = type.FindField(name);
+                if (!field->bindByName || m.set.count(name)) continue;
+                if (SceneObject* target = scope_.Resolve(object, name)) field->bindByName(*component, *target);
+            }
+        });
+        return *made;
+    }
+
+    const Made* Lookup(SceneObject& object, const ComponentType& type) const {
+        for (const Made& m : made_.at(&object))
+            if (m.type == &type) return &m;
+        return nullptr;
+    }
+
+    DocumentScope& scope_;
+    std::map<SceneObject*, std::list<Made>> made_;
+};
+
+void BuildRoots(const SceneDocument& document, Scene& scene) {
+    std::vector<Plan> plans;
+    for (const JsonReader& entry : document.Objects()) plans.push_back(MakePlan(document, entry));
+    std::vector<SceneObject*> roots;
+    for (const Plan& plan : plans) roots.push_back(&scene.CreateObject(plan.name));
+    DocumentScope scope(roots);
+    Build build(scope);
+    for (size_t i = 0; i < plans.size(); ++i) build.Make(plans[i], *roots[i]);
+    scope.Finish();
+}
+
+}  // namespace
+
+void DocumentBuilder::BuildScene(const std::shared_ptr<const SceneDocument>& document, Scene& scene) {
+    RegisterTemplates(document);
+    BuildRoots(*document, scene);
+}
+
+void DocumentBuilder::BuildTemplate(const SceneDocument& document, const std::string& name, SceneObject& root) {
+    auto entry = document.Template(name);
+    if (!entry) throw AssetError(document.File(), "templates", "no template named \"" + name + "\"");
+    const Plan plan = MakePlan(document, *entry, name);
+    DocumentScope scope({&root});
+    Build build(scope);
+    build.Make(plan, root);
+    scope.Finish();
+}
+
+Template DocumentBuilder::MakeTemplate(std::shared_ptr<const SceneDocument> document, const std::string& name) {
+    return {name, [document, name](SceneObject& root) { BuildTemplate(*document, name, root); }};
+}
+
+void DocumentBuilder::RegisterTemplates(const std::shared_ptr<const SceneDocument>& document) {
+    for (const std::string& name : document->TemplateNames()) TemplateLibrary::Register(name, MakeTemplate(document, name));
+}
+
+void DocumentBuilder::Check(const SceneDocument& document) {
+    Scene stage(Scene::kLooseIndex, document.File());
+    BuildRoots(document, stage);
+    for (const std::string& name : document.TemplateNames()) {
+        SceneObject& root = stage.CreateObject(name);
+        BuildTemplate(document, name, root);
+    }
+}
+
+}  // namespace rr
