@@ -9,6 +9,7 @@
 #include "scenes/MainMenuScene.hpp"
 #include "scenes/MessageDialogScene.hpp"
 #include "scenes/PersistentScene.hpp"
+#include "scenes/SceneDocuments.hpp"
 
 namespace rr {
 
@@ -17,11 +18,11 @@ namespace rr {
 // one per level file, in level order.
 BuildTable GameBuild() {
     BuildTable table = {
-        {"Loading", LoadingScene::Build},
+        LoadingScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kLoading)),
         {"Persistent", PersistentScene::Build},
         {"MainMenu", MainMenuScene::Build},
         {"Gameplay", GameplayScene::Build},
-        {"MessageDialog", MessageDialogScene::Build},
+        MessageDialogScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMessageDialog)),
     };
     // Every file is read before the game starts: one that cannot be used throws AssetError
     // here, so the game never runs with a half-read level.

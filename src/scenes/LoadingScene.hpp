@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/core/Scene.hpp"
+#include <memory>
+
+#include "platform/core/World.hpp"
+#include "platform/document/SceneDocument.hpp"
 
 namespace rr {
 
-// Build index 0: the loading screen with its percentage counter, drawn over everything.
+// Build index 0: the loading screen with its percentage counter (scenes/loading.json).
 class LoadingScene {
 public:
-    static constexpr int kSortOrder = 100;
-    static void Build(Scene& scene);
+    static SceneBuild MakeBuild(std::shared_ptr<const SceneDocument> document);
 };
 
 }  // namespace rr

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/core/Scene.hpp"
+#include <memory>
+
+#include "platform/core/World.hpp"
+#include "platform/document/SceneDocument.hpp"
 
 namespace rr {
 
-// Build index 4: the message dialog, loaded on top of the menu or a level.
+// Build index 4: the message dialog, loaded over the current screen (scenes/message_dialog.json).
 class MessageDialogScene {
 public:
-    static constexpr int kSortOrder = 50;
-    static void Build(Scene& scene);
+    static SceneBuild MakeBuild(std::shared_ptr<const SceneDocument> document);
 };
 
 }  // namespace rr

@@ -34,6 +34,14 @@ struct WeakTarget<Weak<U>> {
     using type = U;
 };
 template <class M>
+struct PointerTarget {
+    using type = void;
+};
+template <class U>
+struct PointerTarget<U*> {
+    using type = U;
+};
+template <class M>
 struct WeakListTarget {
     using type = void;
 };
@@ -76,6 +84,14 @@ std::string Point(Weak<U>& slot, SceneObject& target) {
         slot = found;
         return {};
     }
+}
+
+template <class U>
+std::string Point(U*& slot, SceneObject& target) {
+    Weak<U> found;
+    std::string problem = Point(found, target);
+    slot = found.Get();
+    return problem;
 }
 
 template <class A>
@@ -123,7 +139,8 @@ public:
         static_assert(std::is_base_of_v<B, T>, "a field of another class");
         using Target = typename document_detail::WeakTarget<M>::type;
         using ListTarget = typename document_detail::WeakListTarget<M>::type;
-        if constexpr (!std::is_void_v<Target>)
+        using PointerTarget = typename document_detail::PointerTarget<M>::type;
+        if constexpr (!std::is_void_v<Target> || !std::is_void_v<PointerTarget>)
             return Reference(name, member);
         else if constexpr (!std::is_void_v<ListTarget>)
             return References(name, member);
@@ -186,8 +203,9 @@ public:
     }
 
 private:
-    template <class U, class B>
-    ComponentFields& Reference(const std::string& name, Weak<U> B::*member) {
+    // A Weak<U> or a plain U* (bound once, for a component that never outlives its scene).
+    template <class M, class B>
+    ComponentFields& Reference(const std::string& name, M B::*member) {
         ComponentType::Field field;
         field.set = [member](Component& c, const JsonReader& r, DocumentScope& scope) {
             T& typed = static_cast<T&>(c);

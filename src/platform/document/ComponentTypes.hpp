@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -17,8 +20,7 @@ class ComponentTypes {
 public:
     template <class T>
     static ComponentFields<T> Declare(const std::string& name) {
-        ComponentType& type = Add(std::make_unique<ComponentType>(
-            name, std::type_index(typeid(T)), [](SceneObject& object) -> Component& { return object.AddComponent<T>(); }));
+        ComponentType& type = Add(std::make_unique<ComponentType>(name, std::type_index(typeid(T)), Adder<T>(name)));
         return ComponentFields<T>(type);
     }
 
@@ -30,6 +32,16 @@ public:
     static std::vector<std::string> Names();
 
 private:
+    // Classes that need constructor arguments (a car made from its template) only declare
+    // their operations: a document cannot place them.
+    template <class T>
+    static std::function<Component&(SceneObject&)> Adder(const std::string& name) {
+        if constexpr (std::is_default_constructible_v<T>)
+            return [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
+        else
+            return [name](SceneObject&) -> Component& { throw std::invalid_argument(name + " cannot be placed by a document"); };
+    }
+
     static ComponentType& Add(std::unique_ptr<ComponentType> type);
 };
 

@@ -1,0 +1,20 @@
+#include "scenes/GameComponentTypes.hpp"
+
+#include <mutex>
+
+#include "platform/document/PlatformComponentTypes.hpp"
+#include "scenes/FrontEndComponentTypes.hpp"
+#include "scenes/LevelRunComponentTypes.hpp"
+
+namespace rr {
+
+void GameComponentTypes::Register() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PlatformComponentTypes::Register();
+        FrontEndComponentTypes::Declare();
+        LevelRunComponentTypes::Declare();
+    });
+}
+
+}  // namespace rr
