@@ -11,8 +11,8 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/store/PreferenceStore.hpp"
-#include "scenes/GarageSceneContent.hpp"
-#include "scenes/UiKit.hpp"
+#include "scenes/MainMenuScene.hpp"
+#include "scenes/SceneDocuments.hpp"
 
 using namespace rr;
 
@@ -24,10 +24,10 @@ void Prepare() {
     SoundManager::MainMenuPresent = [] { return true; };
 }
 
+// The whole menu scene, as the garage lives in it.
 void BuildShowroom(World& world) {
-    Scene& scene = world.CreateScene("garage");
-    SceneObject& canvas = UiKit::MakeCanvas(scene, "MenuCanvas");
-    GarageSceneContent::Build(scene, canvas);
+    static const auto menu = SceneDocuments::Load(SceneDocuments::kMainMenu);
+    MainMenuScene::Build(menu, world.CreateScene("garage"));
 }
 
 void GarageBuild(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "platform/sdk/Analytics.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Input.hpp"
+#include "scenes/SceneDocuments.hpp"
 
 namespace rr {
 
@@ -38,6 +39,7 @@ bool GameSession::Prepare(std::string& error) {
     if (options_.makeBuild) {
         try {
             build_ = options_.makeBuild();
+            if (options_.adTestScreen) adTestScreen_ = SceneDocuments::Load(SceneDocuments::kAdTestScreen);
         } catch (const AssetError& e) {
             error = e.what();
             return false;
@@ -57,7 +59,8 @@ void GameSession::Boot() {
     seconds_ = 0.0;
     if (onBoot_) onBoot_(*world_);
     if (options_.adTestScreen)
-        AdTestScreen::Build(world_->CreateScene("AdTestScreen"));
+        AdTestScreen::Build(world_->CreateScene("AdTestScreen"),
+                            adTestScreen_ ? adTestScreen_ : SceneDocuments::Load(SceneDocuments::kAdTestScreen));
     else if (world_->SceneCountInBuild() > 0)
         world_->LoadSceneAsync(0, LoadMode::Single);
     else

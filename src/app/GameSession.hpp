@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/document/SceneDocument.hpp"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +58,7 @@ private:
     SessionOptions options_;
     std::unique_ptr<World> world_;
     std::optional<BuildTable> build_;
+    std::shared_ptr<const SceneDocument> adTestScreen_;
     std::string prefsPath_;
     double seconds_ = 0.0;
     std::function<void()> everyFrame_;

@@ -4,13 +4,18 @@
 #include "platform/sound/AudioSource.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "platform/ui/UiPointer.hpp"
 
 namespace rr {
 namespace {
+
+constexpr glm::vec2 kReferenceScreen{1280.0f, 720.0f};
+
 
 // Objects with that name, the scene loaded last first, the survivors last.
 std::vector<SceneObject*> Named(World& world, const std::string& name) {
@@ -76,6 +81,12 @@ void ScenarioWidgets::Describe(SceneObject& object, nlohmann::ordered_json& entr
     if (auto* selectable = object.GetComponent<Selectable>()) entry["interactable"] = selectable->interactable;
     if (auto* toggle = object.GetComponent<rr::Toggle>()) entry["isOn"] = toggle->IsOn();
     if (auto* slider = object.GetComponent<rr::Slider>()) entry["value"] = StateReport::Tidy(slider->Value());
+    if (auto* button = object.GetComponent<rr::Button>(); button && !button->Calls().empty()) entry["calls"] = button->Calls();
+    // In reference units (a 1280 x 720 screen, origin bottom-left), whatever the window.
+    if (object.GetComponent<RectTransform>())
+        if (auto rect = UiLayout::CanvasRect(object, kReferenceScreen))
+            entry["rect"] = {StateReport::Tidy(rect->x), StateReport::Tidy(rect->y), StateReport::Tidy(rect->w),
+                             StateReport::Tidy(rect->h)};
 }
 
 std::vector<std::string> ScenarioWidgets::TakeStartedSounds() { return AudioSource::TakeStartedEffects(); }

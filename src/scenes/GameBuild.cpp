@@ -19,8 +19,8 @@ namespace rr {
 BuildTable GameBuild() {
     BuildTable table = {
         LoadingScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kLoading)),
-        {"Persistent", PersistentScene::Build},
-        {"MainMenu", MainMenuScene::Build},
+        PersistentScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kPersistent)),
+        MainMenuScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMainMenu)),
         {"Gameplay", GameplayScene::Build},
         MessageDialogScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMessageDialog)),
     };

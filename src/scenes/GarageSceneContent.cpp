@@ -18,115 +18,47 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "profile/S_AllCars.hpp"
-#include "scenes/UiKit.hpp"
+#include "platform/assets/AssetError.hpp"
+#include "platform/document/DocumentBuilder.hpp"
+#include "platform/document/SceneDocument.hpp"
+#include "platform/ui/Text.hpp"
 #include "vehicle/StuntCar.hpp"
 
 namespace rr {
 namespace {
 
-using Place = UiKit::Place;
-
-constexpr glm::vec4 kBoxColor{0.08f, 0.1f, 0.16f, 0.8f};
-constexpr glm::vec4 kBarBackColor{0.25f, 0.27f, 0.33f, 1.0f};
-constexpr glm::vec4 kBarColor{0.3f, 0.85f, 0.35f, 1.0f};
-constexpr glm::vec4 kPlayColor{0.2f, 0.75f, 0.3f, 1.0f};
-constexpr glm::vec4 kTabColor{0.2f, 0.35f, 0.6f, 1.0f};
 // The turntable's top, where the cars stand.
 constexpr float kTurntableTop = 0.3f;
 constexpr float kRimHeight = 0.1f;
 constexpr const char* kOrbitTuningFile = "cameras/garage_orbit.json";
 
-Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return Place::At(anchor, position, size); }
+// ---- the store's shelf -----------------------------------------------------------------
 
-// ---- the garage panel ------------------------------------------------------------------
-
-Image& AddRatingBar(SceneObject& box, const std::string& name, const std::string& label, float y) {
-    auto& caption = UiKit::MakeText(box, name + "Label", label, At({0.0f, 1.0f}, {85.0f, y}, {150.0f, 36.0f}), 22.0f);
-    caption.alignment = TextAlignment::MiddleLeft;
-    UiKit::MakeImage(box, name + "Back", At({0.0f, 1.0f}, {250.0f, y}, {170.0f, 18.0f}), "", kBarBackColor).raycastTarget = false;
-    Image& fill = UiKit::MakeImage(box, name, At({0.0f, 1.0f}, {250.0f, y}, {170.0f, 18.0f}), "", kBarColor);
-    fill.fillMethod = ImageFillMethod::Horizontal;
-    fill.raycastTarget = false;
-    return fill;
-}
-
-void BuildGaragePanel(SceneObject& canvas, GaragePanel& garage) {
-    // Not a blocking panel: a finger anywhere off the controls turns the car.
-    SceneObject& panel = UiKit::MakeObject(canvas, "GaragePanel", Place::Stretch());
-    garage.panel = &panel;
-
-    // Below the menu's top bar.
-    auto& name = UiKit::MakeText(panel, "CarsName", "", At({0.5f, 1.0f}, {0.0f, -135.0f}, {700.0f, 80.0f}), 60.0f);
-    garage.CarsName = &name;
-
-    SceneObject& stats = UiKit::MakePanel(panel, "CarStats", At({0.0f, 1.0f}, {205.0f, -230.0f}, {350.0f, 230.0f}), kBoxColor);
-    garage.SpeedFilledImage = &AddRatingBar(stats, "SpeedFilledImage", "SPEED", -40.0f);
-    garage.HandlingFilledImage = &AddRatingBar(stats, "HandlingFilledImage", "HANDLING", -90.0f);
-    garage.BrakeFilledImage = &AddRatingBar(stats, "BrakeFilledImage", "BRAKE", -140.0f);
-    garage.GripFilledImage = &AddRatingBar(stats, "GripFilledImage", "GRIP", -190.0f);
-
-    garage.PreviousButton = &UiKit::MakeButton(panel, "PreviousButton", "<", At({0.0f, 0.5f}, {70.0f, -70.0f}, {90.0f, 130.0f}),
-                                               "GaragePanel.PreviousCar").Obj();
-    garage.NextButton = &UiKit::MakeButton(panel, "NextButton", ">", At({1.0f, 0.5f}, {-70.0f, -70.0f}, {90.0f, 130.0f}),
-                                           "GaragePanel.NextCar").Obj();
-
-    Button& play = UiKit::MakeButton(panel, "PlayCar", "PLAY", At({1.0f, 0.0f}, {-170.0f, 75.0f}, {260.0f, 90.0f}), "GaragePanel.Play");
-    play.Obj().GetComponent<Image>()->color = kPlayColor;
-    garage.PlayButton = &play.Obj();
-
-    Button& buy = UiKit::MakeButton(panel, "BuyCarButton", "BUY", At({1.0f, 0.0f}, {-170.0f, 75.0f}, {260.0f, 90.0f}), "GaragePanel.BuyCar");
-    garage.BuyCarButton = &buy.Obj();
-    // The price sits above the button, so it reads before the press.
-    garage.carPriceText = &UiKit::MakeText(buy.Obj(), "carPriceText", "", At({0.5f, 1.0f}, {0.0f, 30.0f}, {260.0f, 44.0f}), 34.0f);
-
-    panel.SetActive(false);
-}
-
-// ---- the store panel -------------------------------------------------------------------
-
-void AddShelfButton(SceneObject& shelf, StorePanel& store, const S_AllCars& catalog, int id, size_t slot, size_t slots) {
+// One shelf button per car for sale, from the menu's "CarBuyButton" template, side by side.
+void AddShelfButton(SceneObject& shelf, StorePanel& store, const SceneDocument& menu, const S_AllCars& catalog, int id,
+                    size_t slot, size_t slots) {
     const float spacing = 260.0f;
     const float x = (static_cast<float>(slot) - (static_cast<float>(slots) - 1.0f) * 0.5f) * spacing;
-    SceneObject& object = UiKit::MakePanel(shelf, "CarBuyButton" + std::to_string(id), At({0.5f, 0.5f}, {x, 0.0f}, {230.0f, 300.0f}),
-                                           kBoxColor);
-    auto& seller = object.AddComponent<CarBuyButton>();
-    seller.id = id;
-    seller.InitializedByStorePanel = true;
-    seller.image = &UiKit::MakeImage(object, "image", At({0.5f, 1.0f}, {0.0f, -80.0f}, {200.0f, 120.0f}), "");
-    const std::string& carName = catalog.carDescriptions[static_cast<size_t>(id)].CarName;
-    UiKit::MakeText(object, "CarName", carName, At({0.5f, 0.5f}, {0.0f, -20.0f}, {220.0f, 40.0f}), 28.0f);
-    seller.PriceCashText = &UiKit::MakeText(object, "PriceCashText", "", At({0.5f, 0.0f}, {0.0f, 90.0f}, {220.0f, 40.0f}), 30.0f);
-    Weak<CarBuyButton> sells(&seller);
-    UiKit::MakeButton(object, "BuyWithCash", "BUY", At({0.5f, 0.0f}, {0.0f, 35.0f}, {180.0f, 54.0f}), [sells] {
-        if (CarBuyButton* b = sells.Get()) b->BuyWithCash();
-    });
-    store.CarBuyButtons.push_back(&seller);
-    store.CarButtonRectTransforms.push_back(object.GetComponent<RectTransform>());
+    SceneObject& object = shelf.CreateChild("CarBuyButton");
+    DocumentBuilder::BuildTemplate(menu, "CarBuyButton", object);
+    object.SetName("CarBuyButton" + std::to_string(id));
+    auto* rect = object.GetComponent<RectTransform>();
+    rect->anchoredPosition.x = x;
+    auto* seller = object.GetComponent<CarBuyButton>();
+    seller->id = id;
+    if (SceneObject* name = object.Find("CarName"))
+        if (auto* label = name->GetComponent<Text>()) label->text = catalog.carDescriptions[static_cast<size_t>(id)].CarName;
+    store.CarBuyButtons.push_back(seller);
+    store.CarButtonRectTransforms.push_back(rect);
 }
 
-void BuildStorePanel(SceneObject& canvas, StorePanel& store) {
-    SceneObject& panel = UiKit::MakePanel(canvas, "StorePanel", Place::Stretch(), {0.05f, 0.06f, 0.1f, 0.97f});
-    store.Panel = &panel;
-    UiKit::MakeText(panel, "StoreTitle", "STORE", At({0.5f, 1.0f}, {0.0f, -130.0f}, {500.0f, 70.0f}), 52.0f);
-
-    SceneObject& tab = UiKit::MakePanel(panel, "CarsToggle", At({0.5f, 1.0f}, {0.0f, -195.0f}, {200.0f, 50.0f}), kTabColor);
-    UiKit::MakeText(tab, "Text", "CARS", Place::Stretch(), 26.0f);
-    auto& toggle = tab.AddComponent<Toggle>();
-    toggle.SetIsOnWithoutNotify(true);
-    store.CarsToggle = &toggle;
-
-    SceneObject& cars = UiKit::MakeObject(panel, "CarsPanel", At({0.5f, 0.5f}, {0.0f, -80.0f}, {1200.0f, 340.0f}));
-    store.CarsPanel = &cars;
-    Weak<SceneObject> carsPanel(&cars);
-    toggle.AddListener([carsPanel](bool on) {
-        if (SceneObject* c = carsPanel.Get()) c->SetActive(on);
-    });
-
+void BuildShelf(Scene& scene, StorePanel& store, const SceneDocument& menu) {
+    SceneObject* cars = scene.Find("CarsPanel");
+    if (!cars) return;
     const S_AllCars& catalog = *S_AllCars::Instance();
     // Car 0 is the starter car and never for sale.
     const size_t forSale = catalog.CarCount() > 1 ? static_cast<size_t>(catalog.CarCount() - 1) : 0;
-    for (size_t i = 0; i < forSale; ++i) AddShelfButton(cars, store, catalog, static_cast<int>(i) + 1, i, forSale);
-    panel.SetActive(false);
+    for (size_t i = 0; i < forSale; ++i) AddShelfButton(*cars, store, menu, catalog, static_cast<int>(i) + 1, i, forSale);
 }
 
 // ---- the showroom ----------------------------------------------------------------------
@@ -231,19 +163,17 @@ void BuildOrbitCamera(Scene& scene, SceneObject& showroom) {
 
 }  // namespace
 
-void GarageSceneContent::Build(Scene& scene, SceneObject& canvas) {
-    SceneObject& garageObject = scene.CreateObject("Garage");
-    auto& garage = garageObject.AddComponent<GaragePanel>();
-    BuildGaragePanel(canvas, garage);
-
-    SceneObject& storeObject = scene.CreateObject("Store");
-    BuildStorePanel(canvas, storeObject.AddComponent<StorePanel>());
+void GarageSceneContent::Build(Scene& scene, const SceneDocument& menu) {
+    auto* garage = scene.Find("Garage") ? scene.Find("Garage")->GetComponent<GaragePanel>() : nullptr;
+    auto* store = scene.Find("Store") ? scene.Find("Store")->GetComponent<StorePanel>() : nullptr;
+    if (!garage || !store) throw AssetError(menu.File(), "objects", "the menu needs a \"Garage\" with a GaragePanel and a \"Store\" with a StorePanel");
+    BuildShelf(scene, *store, menu);
 
     SceneObject& showroom = scene.CreateObject("Showroom");
     BuildStage(showroom);
-    BuildCars(showroom, garage);
-    garage.SparkParticle = &AddSpark(showroom, "SparkParticle", {-1.8f, kTurntableTop + 0.2f, 1.6f}, true);
-    garage.SparkParticleTwo = &AddSpark(showroom, "SparkParticleTwo", {1.8f, kTurntableTop + 0.2f, 1.6f}, false);
+    BuildCars(showroom, *garage);
+    garage->SparkParticle = &AddSpark(showroom, "SparkParticle", {-1.8f, kTurntableTop + 0.2f, 1.6f}, true);
+    garage->SparkParticleTwo = &AddSpark(showroom, "SparkParticleTwo", {1.8f, kTurntableTop + 0.2f, 1.6f}, false);
     BuildOrbitCamera(scene, showroom);
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/core/Scene.hpp"
+
 namespace rr {
 
-class Scene;
-class SceneObject;
+class SceneDocument;
 
-// The menu's garage and store: under the menu canvas the "GaragePanel" panel and the store
-// panel (both hidden until the menu opens them), and in the world the showroom: a lit
-// turntable with one still display model per catalog car, the spark bursts and the orbit
-// camera around the car on show.
+// What the catalogs add to the menu's garage and store (their panels come from the menu's
+// document): the store's shelf, one button per car for sale from the menu's "CarBuyButton"
+// template, and the showroom: floor, lit turntable, one still display model per catalog
+// car, the two spark bursts and the orbiting garage camera.
 class GarageSceneContent {
 public:
-    static void Build(Scene& scene, SceneObject& canvas);
+    static void Build(Scene& scene, const SceneDocument& menu);
 };
 
 }  // namespace rr

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "platform/core/Scene.hpp"
-#include "platform/core/Template.hpp"
+#include <memory>
+
+#include "platform/core/World.hpp"
+#include "platform/document/SceneDocument.hpp"
 
 namespace rr {
 
-// Build index 2: the main menu, with its panels (level list, garage, settings, store,
-// privacy policy, more games), the top bar with the cash, the back button and the quit panel.
+// Build index 2: the main menu (scenes/main_menu.json) with its panels (level list, garage,
+// settings, store, privacy policy, more games), the top bar with the cash, the back button
+// and the quit panel; then what the catalogs decide: the level list's width, the house ad's
+// settings, the store's shelf and the showroom.
 class MainMenuScene {
 public:
-    static void Build(Scene& scene);
-    // The level list's two button shapes, upper and lower row, registered under the names
-    // the level catalog gives them.
-    static void RegisterTemplates();
-    static Template LevelButtonTemplate(const std::string& name, bool upperRow);
+    static SceneBuild MakeBuild(std::shared_ptr<const SceneDocument> document);
+    static void Build(const std::shared_ptr<const SceneDocument>& document, Scene& scene);
 };
 
 }  // namespace rr

@@ -1,41 +1,34 @@
 #include "scenes/PersistentScene.hpp"
 
 #include "ads/AdSettings.hpp"
-#include "ads/AppPlatformInit.hpp"
 #include "ads/GDPRScript.hpp"
 #include "ads/InitializeAdsManager.hpp"
 #include "audio/SoundManager.hpp"
-#include "loading/LoadingManager.hpp"
-#include "menus/InformationPanel.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/ui/EventSystem.hpp"
-#include "profile/GameManager.hpp"
+#include "platform/document/DocumentBuilder.hpp"
 
 namespace rr {
+namespace {
 
-void PersistentScene::Build(Scene& scene) {
-    scene.CreateObject("GameManager").AddComponent<GameManager>();
-    scene.CreateObject("LoadingManager").AddComponent<LoadingManager>();
-    scene.CreateObject("InformationPanel").AddComponent<InformationPanel>();
-    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
-    AddAudio(scene.CreateObject("Audio"));
-    AddAds(scene);
-}
-
-void PersistentScene::AddAudio(SceneObject& audio) { SoundManager::AddTo(audio); }
-
-void PersistentScene::AddAds(Scene& scene) {
-    auto& initialize = scene.CreateObject("InitializeAdsManager").AddComponent<InitializeAdsManager>();
-    auto& consent = scene.CreateObject("GDPRScript").AddComponent<GDPRScript>();
-    scene.CreateObject("AppPlatformInit").AddComponent<AppPlatformInit>();
+void UseAdSettings(Scene& scene) {
     try {
         const AdSettings settings = AdSettings::Load();
-        initialize.UseSettings(settings);
-        consent.testDeviceHashedId = settings.consentTestDeviceId;
+        for (auto* initialize : scene.FindComponents<InitializeAdsManager>()) initialize->UseSettings(settings);
+        for (auto* consent : scene.FindComponents<GDPRScript>()) consent->testDeviceHashedId = settings.consentTestDeviceId;
     } catch (const AssetError& e) {
         Log::Error(std::string(e.what()) + "; the ads start without the build's ad settings");
     }
+}
+
+}  // namespace
+
+SceneBuild PersistentScene::MakeBuild(std::shared_ptr<const SceneDocument> document) {
+    return {"Persistent", [document](Scene& scene) {
+                DocumentBuilder::BuildScene(document, scene);
+                if (SceneObject* audio = scene.Find("Audio")) SoundManager::AddTo(*audio);
+                UseAdSettings(scene);
+            }};
 }
 
 }  // namespace rr

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "platform/core/Scene.hpp"
+#include <memory>
+
+#include "platform/core/World.hpp"
+#include "platform/document/SceneDocument.hpp"
 
 namespace rr {
 
-// Build index 1: what outlives every change of screen. The loader never unloads it.
+// Build index 1 (scenes/persistent.json): what outlives every change of screen. The sound
+// manager's players come from the clip catalog, and the ad start-up takes the build's ad
+// settings, once the document is built.
 class PersistentScene {
 public:
-    static void Build(Scene& scene);
-
-private:
-    // The sound manager and the rest of the audio that lives for the whole run.
-    static void AddAudio(SceneObject& audio);
-    // Ad start-up: the build's ad settings into the ad manager, the consent flow and the app
-    // platform, each on an object of its own.
-    static void AddAds(Scene& scene);
+    static SceneBuild MakeBuild(std::shared_ptr<const SceneDocument> document);
 };
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 #include "ads/AdsScenario.hpp"
 #include "AdsTestSupport.hpp"
 #include "platform/ui/Button.hpp"
+#include "scenes/SceneDocuments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class AdTestScreenTest : public test::AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        AdTestScreen::Build(*scene);
+        AdTestScreen::Build(*scene, SceneDocuments::Load(SceneDocuments::kAdTestScreen));
         demo = scene->FindComponents<AdMediationTestDemo>().front();
     }
     Button& ButtonNamed(const char* name) { return *scene->Find(name)->GetComponent<Button>(); }

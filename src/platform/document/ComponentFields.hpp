@@ -174,11 +174,14 @@ public:
         return *this;
     }
 
-    // A control's event: the document's calls are attached once the tree is built.
-    ComponentFields& Event(const std::string& name, std::function<void(T&, DocumentAction)> attach) {
+    // A control's event: the document's calls are attached once the tree is built, with
+    // what they call in words.
+    ComponentFields& Event(const std::string& name, std::function<void(T&, DocumentAction, const std::string&)> attach) {
         type_.AddField(name, {[attach](Component& c, const JsonReader& r, DocumentScope& scope) {
                               T& typed = static_cast<T&>(c);
-                              scope.DeferAction(c, r, [attach, &typed](DocumentAction action) { attach(typed, std::move(action)); });
+                              scope.DeferAction(c, r, [attach, &typed](DocumentAction action, const std::string& describes) {
+                                  attach(typed, std::move(action), describes);
+                              });
                           },
                               {}});
         return *this;

@@ -137,22 +137,30 @@ void DocumentScope::DeferReferences(Component& owner, const JsonReader& value,
     });
 }
 
-void DocumentScope::DeferAction(Component& owner, const JsonReader& value, std::function<void(DocumentAction)> attach) {
+void DocumentScope::DeferAction(Component& owner, const JsonReader& value,
+                                std::function<void(DocumentAction, std::string)> attach) {
     SceneObject* from = &owner.Obj();
-    // Named operations are checked now, so the file and path are reported even when the
-    // rest of the build fails later; calls on objects wait for the tree.
-    pending_.push_back([this, from, value, attach] { attach(MakeAction(*from, value)); });
+    pending_.push_back([this, from, value, attach] {
+        std::string describes;
+        DocumentAction action = MakeAction(*from, value, describes);
+        attach(std::move(action), std::move(describes));
+    });
 }
 
-DocumentAction DocumentScope::MakeAction(SceneObject& from, const JsonReader& value) const {
-    if (!value.Json().is_array()) return MakeCall(from, value);
-    std::vector<DocumentAction> calls = value.AsArray([&](JsonReader& call) { return MakeCall(from, call); });
+DocumentAction DocumentScope::MakeAction(SceneObject& from, const JsonReader& value, std::string& describes) const {
+    if (!value.Json().is_array()) return MakeCall(from, value, describes);
+    std::vector<DocumentAction> calls = value.AsArray([&](JsonReader& call) {
+        std::string one;
+        DocumentAction made = MakeCall(from, call, one);
+        describes += (describes.empty() ? "" : ", ") + one;
+        return made;
+    });
     return [calls](const std::optional<OpArg>& v) {
         for (const auto& call : calls) call(v);
     };
 }
 
-DocumentAction DocumentScope::MakeCall(SceneObject& from, const JsonReader& call) const {
+DocumentAction DocumentScope::MakeCall(SceneObject& from, const JsonReader& call, std::string& describes) const {
     std::string name;
     std::vector<OpArg> args;
     bool hasArgs = false;
@@ -167,6 +175,7 @@ DocumentAction DocumentScope::MakeCall(SceneObject& from, const JsonReader& call
         if (call.Has("on")) on = call.Field("on");
     }
     const JsonReader where = call.Json().is_string() ? call : call.Field("call");
+    describes = name;
     if (!on) {
         CheckOperation(where, name, args, hasArgs, true);
         const size_t params = ComponentTypes::FindOperation(name)->size();
@@ -175,6 +184,7 @@ DocumentAction DocumentScope::MakeCall(SceneObject& from, const JsonReader& call
         };
     }
     SceneObject& target = Require(from, *on);
+    describes += " on " + target.Name();
     const size_t dot = name.find('.');
     const std::string typeName = name.substr(0, dot == std::string::npos ? name.size() : dot);
     const std::string method = dot == std::string::npos ? "" : name.substr(dot + 1);

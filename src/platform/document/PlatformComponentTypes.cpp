@@ -73,8 +73,9 @@ void DeclareUi() {
 void DeclareControls() {
     ComponentTypes::Declare<Button>("Button")
         .Field("interactable", &Button::interactable)
-        .Event("onClick", [](Button& button, DocumentAction action) {
+        .Event("onClick", [](Button& button, DocumentAction action, const std::string& calls) {
             button.AddListener([action] { action(std::nullopt); });
+            button.DescribeCall(calls);
         });
     ComponentTypes::Declare<Toggle>("Toggle")
         .Field("interactable", &Toggle::interactable)
@@ -89,9 +90,9 @@ void DeclareControls() {
                     });
                 })
         .Event("onValueChanged",
-               [](Toggle& toggle, DocumentAction action) { toggle.AddListener([action](bool on) { action(OpArg(on)); }); })
+               [](Toggle& toggle, DocumentAction action, const std::string&) { toggle.AddListener([action](bool on) { action(OpArg(on)); }); })
         // Only the toggle turned on calls; the others going off say nothing (a mode switch).
-        .Event("onTurnedOn", [](Toggle& toggle, DocumentAction action) {
+        .Event("onTurnedOn", [](Toggle& toggle, DocumentAction action, const std::string&) {
             toggle.AddListener([action](bool on) {
                 if (on) action(std::nullopt);
             });
@@ -104,7 +105,7 @@ void DeclareControls() {
         .Setter("wholeNumbers", [](Slider& s, const JsonReader& r, DocumentScope&) { s.SetWholeNumbers(r.AsBool()); })
         .Setter("value", [](Slider& s, const JsonReader& r, DocumentScope&) { s.SetValueWithoutNotify(r.AsFloat()); })
         .Event("onValueChanged",
-               [](Slider& slider, DocumentAction action) { slider.AddListener([action](float v) { action(OpArg(v)); }); });
+               [](Slider& slider, DocumentAction action, const std::string&) { slider.AddListener([action](float v) { action(OpArg(v)); }); });
     ComponentTypes::Declare<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)
