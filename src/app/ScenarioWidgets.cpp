@@ -81,12 +81,17 @@ void ScenarioWidgets::Describe(SceneObject& object, nlohmann::ordered_json& entr
     if (auto* selectable = object.GetComponent<Selectable>()) entry["interactable"] = selectable->interactable;
     if (auto* toggle = object.GetComponent<rr::Toggle>()) entry["isOn"] = toggle->IsOn();
     if (auto* slider = object.GetComponent<rr::Slider>()) entry["value"] = StateReport::Tidy(slider->Value());
-    if (auto* button = object.GetComponent<rr::Button>(); button && !button->Calls().empty()) entry["calls"] = button->Calls();
+}
+
+bool ScenarioWidgets::DescribeLayout(SceneObject& object, nlohmann::ordered_json& entry) {
+    if (!object.GetComponent<RectTransform>()) return false;
     // In reference units (a 1280 x 720 screen, origin bottom-left), whatever the window.
-    if (object.GetComponent<RectTransform>())
-        if (auto rect = UiLayout::CanvasRect(object, kReferenceScreen))
-            entry["rect"] = {StateReport::Tidy(rect->x), StateReport::Tidy(rect->y), StateReport::Tidy(rect->w),
-                             StateReport::Tidy(rect->h)};
+    auto rect = UiLayout::CanvasRect(object, kReferenceScreen);
+    if (!rect) return false;
+    entry["rect"] = {StateReport::Tidy(rect->x), StateReport::Tidy(rect->y), StateReport::Tidy(rect->w),
+                     StateReport::Tidy(rect->h)};
+    if (auto* button = object.GetComponent<rr::Button>(); button && !button->Calls().empty()) entry["calls"] = button->Calls();
+    return true;
 }
 
 std::vector<std::string> ScenarioWidgets::TakeStartedSounds() { return AudioSource::TakeStartedEffects(); }

@@ -22,6 +22,8 @@ public:
 
     // Adds text, fill, interactable, isOn and value where the object has them.
     static void Describe(SceneObject& object, nlohmann::ordered_json& entry);
+    // A UI object's rect and its button's calls; false for an object not laid out on a canvas.
+    static bool DescribeLayout(SceneObject& object, nlohmann::ordered_json& entry);
     static std::vector<std::string> TakeStartedSounds();
     static nlohmann::ordered_json Music(World& world);
 };

@@ -38,6 +38,7 @@ nlohmann::ordered_json StateReport::Make(World& world, double seconds, SinceLast
     state["sounds"] = since.sounds;
     state["music"] = ScenarioWidgets::Music(world);
     state["log"] = since.log;
+    state["layout"] = Layout(world);
     return state;
 }
 
@@ -56,6 +57,20 @@ nlohmann::ordered_json StateReport::Objects(World& world) {
         });
     });
     return objects;
+}
+
+nlohmann::ordered_json StateReport::Layout(World& world) {
+    nlohmann::ordered_json layout = nlohmann::ordered_json::array();
+    world.ForEachScene([&](Scene& scene) {
+        scene.ForEachObject([&](SceneObject& o) {
+            if (o.Name().empty()) return;
+            nlohmann::ordered_json entry;
+            entry["name"] = o.Name();
+            entry["path"] = o.Path();
+            if (ScenarioWidgets::DescribeLayout(o, entry)) layout.push_back(std::move(entry));
+        });
+    });
+    return layout;
 }
 
 nlohmann::ordered_json StateReport::Prefs() {

@@ -29,6 +29,7 @@ public:
 
 private:
     static nlohmann::ordered_json Objects(World& world);
+    static nlohmann::ordered_json Layout(World& world);
     static nlohmann::ordered_json Prefs();
 };
 

@@ -107,9 +107,10 @@ TEST_F(EditedAssetsTest, AMovedAndRelabelledButtonShowsWithoutARebuild) {
     });
     ASSERT_EQ(Sim(assets, "until 20 scenes [1, 2]\nstate\n"), 0) << Err();
     const auto state = nlohmann::json::parse(Out());
-    std::map<std::string, nlohmann::json> byPath;
+    std::map<std::string, nlohmann::json> byPath, layout;
     for (const auto& object : state["objects"]) byPath[object["path"]] = object;
-    const auto& play = byPath["MenuCanvas/MainMenuPanel/Play"];
+    for (const auto& object : state["layout"]) layout[object["path"]] = object;
+    const auto& play = layout["MenuCanvas/MainMenuPanel/Play"];
     // Centred at 200 above the middle of the 720-high reference screen, 110 high.
     EXPECT_EQ(play["rect"], nlohmann::json({450, 360 + 200 - 55, 380, 110}));
     EXPECT_EQ(byPath["MenuCanvas/MainMenuPanel/Play/Text"]["text"], "GO!");
