@@ -18,6 +18,7 @@
 #include "app/DesktopFace.hpp"
 #include "app/GameSession.hpp"
 #include "app/LevelChecker.hpp"
+#include "platform/core/EngineState.hpp"
 #include "desktop/DesktopView.hpp"
 #include "level_run/Gameplay.hpp"
 #include "loading/LoadingManager.hpp"
@@ -45,7 +46,7 @@ struct WindowedGame {
 
     WindowedGame() {
         Log::SetEcho(false);
-        LevelChecker::ResetGameStatics();
+        EngineState::Current().Reset();
         session = std::make_unique<GameSession>(
             SessionOptions{"bench_desktop", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), GameBuild,
                            true, false});

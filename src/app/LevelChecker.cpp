@@ -123,18 +123,6 @@ std::string LevelChecker::Report::Detail() const {
 
 LevelChecker::LevelChecker(Options options) : options_(std::move(options)) {}
 
-void LevelChecker::ResetGameStatics() {
-    Input::Reset();
-    Operations::Clear();
-    S_AllLevels::ResetInstance();
-    S_AllCars::ResetInstance();
-    S_MyResources::ResetInstance();
-    VehicleSettings::Reset();
-    RenderSettings::Reset();
-    LoadingDetails::firstTime = true;
-    AdsManager::isInitialized = false;
-}
-
 bool LevelChecker::BootToMenu(GameSession& session, double frameSeconds) {
     session.Boot();
     for (int i = 0; i < kBootFrameLimit; ++i) {
@@ -162,7 +150,6 @@ int LevelChecker::LevelCount() const {
 }
 
 LevelChecker::Result LevelChecker::Check(int level) {
-    ResetGameStatics();
     const BuildTable build = build_;
     GameSession session({options_.argv0, std::string(":memory:"), options_.assetsDir, [build] { return build; }, true,
                          false});

@@ -98,8 +98,6 @@ public:
     // `onFrame` runs after every frame.
     static Result Drive(GameSession& session, int level, double frameSeconds,
                         const std::function<void()>& onFrame = {});
-    // Everything a fresh game in the same process must not inherit from the last one.
-    static void ResetGameStatics();
     // Runs frames until the main menu is up; false if it did not come.
     static bool BootToMenu(GameSession& session, double frameSeconds);
 

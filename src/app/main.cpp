@@ -8,6 +8,7 @@
 #include "app/HeadlessDemo.hpp"
 #include "app/LevelChecker.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "scenes/GameBuild.hpp"
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         if (played != kNoWindow || cl->playCommand) return played;
         std::cout << "Ramp Rush: no window could be opened; running the headless demo instead" << std::endl;
     }
-    if (window) LevelChecker::ResetGameStatics();  // the demo is a fresh game
+    if (window) EngineState::Current().Reset();  // the demo is a fresh game
     // Where nobody plays, the demo's autopilot must not earn the player's cash: it runs on a
     // fresh save of its own unless a save file is named.
     std::optional<std::string> prefs = cl->prefs;

@@ -42,7 +42,7 @@ TEST_F(InitializeAdsManagerTest, TheTestSetUsesTheBannerTestIdentifierForBothBan
     EXPECT_EQ(ads.appOpenID, SimulatedAds::kTestAppOpenId);
     EXPECT_EQ(ads.BannerPosition, BannerPos::Bottom);
     EXPECT_EQ(ads.RectBannerPosition, RectBannerPos::BottomLeft);
-    EXPECT_TRUE(AdsManager::isInitialized);
+    EXPECT_TRUE(AdsManager::isInitialized());
 }
 
 TEST_F(InitializeAdsManagerTest, LiveIdentifiersPassOnUnchangedEmptyOnesIncluded) {

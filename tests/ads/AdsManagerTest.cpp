@@ -386,7 +386,7 @@ TEST_F(AdsManagerTest, ServiceExceptionsAreLoggedAndTheManagerGoesOn) {
     AdsSdk::Install(std::make_shared<BrokenAds>());
     AdsManager& ads = Ads();
     ads.InitializeAds();
-    EXPECT_TRUE(AdsManager::isInitialized);
+    EXPECT_TRUE(AdsManager::isInitialized());
     Run(6.5);
     ads.ShowBanner();
     ads.OpenAdInspector();

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 
 namespace rr {
@@ -13,10 +14,11 @@ struct Entry {
     Operations::Fn fn;
 };
 
-std::map<std::string, Entry>& registry() {
-    static std::map<std::string, Entry> r;
-    return r;
-}
+struct Registry {
+    std::map<std::string, Entry> entries;
+};
+
+std::map<std::string, Entry>& registry() { return EngineState::Current().Get<Registry>().entries; }
 
 bool Convert(const OpArg& in, OpArgType type, OpArg& out) {
     switch (type) {
