@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     if (cl->mode == CommandLine::Mode::LintLevels) {
         Log::SetEcho(false);
-        LevelChecker checker({argv[0], cl->assets});
+        LevelChecker checker({argv[0], cl->assets, 1.0 / 60.0, cl->threads});
         if (!checker.Prepare(error)) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;

@@ -18,6 +18,7 @@ namespace {
 using CacheKey = std::pair<fs::path, std::type_index>;
 
 struct Cache {
+    static constexpr bool kKeptAcrossRuns = true;
     std::mutex mutex;
     std::map<CacheKey, std::shared_ptr<const void>> entries;
 };
