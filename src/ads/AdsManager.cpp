@@ -379,9 +379,9 @@ void AdsManager::OnUserEarnedReward(const std::string& type, double amount) {
 void AdsManager::HandBack(const char* operation) {
     // A controller that is not in the running game has no operation, or a stale one.
     if (!Operations::Has(operation)) return;
-    const std::string error = Operations::Call(operation);
-    if (error.empty() || error.find("no live instance") != std::string::npos) return;
-    Log::Exception(std::string("AdsManager.GiveRewards: ") + error);
+    const OpResult result = Operations::Call(operation);
+    if (result || result.kind() == OpResult::Kind::NoLiveInstance) return;
+    Log::Exception(std::string("AdsManager.GiveRewards: ") + result.message());
 }
 
 void AdsManager::GiveRewards() {

@@ -156,7 +156,7 @@ TEST_F(GDPRScriptTest, TheResetOperationClearsTheStoredConsent) {
     Run(1.0);
     consent->AnswerForm(true);
     Run(1.0);
-    EXPECT_EQ(Operations::Call("GDPRScript.resetGDPRConsentMessage"), "");
+    EXPECT_EQ(Operations::Call("GDPRScript.resetGDPRConsentMessage").message(), "");
     EXPECT_EQ(consent->ResetCalls(), 1);
     EXPECT_EQ(consent->GetConsentStatus(), ConsentStatus::Unknown);
 }

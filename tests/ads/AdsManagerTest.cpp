@@ -24,7 +24,7 @@ protected:
     void OnCreated() override {
         for (const std::string& name : operations_)
             Operations::Register(name, {}, [name, weak = Weak<FakeController>(this)](const std::vector<OpArg>&) {
-                if (!weak) throw std::runtime_error("no live instance for " + name);
+                if (!weak) throw Operations::NoLiveInstance(name);
                 calls.push_back(name);
             });
     }

@@ -56,7 +56,7 @@ TEST_F(EngineStateTest, WorldsOnTwoThreadsKeepTheirOwnRegistries) {
         other.CreateScene("s").CreateObject("C").AddComponent<Counter>();
     }).join();
     EXPECT_FALSE(otherSaw);
-    EXPECT_EQ(Operations::Call("Counter.Add"), "");
+    EXPECT_EQ(Operations::Call("Counter.Add").message(), "");
 }
 
 }  // namespace
