@@ -18,6 +18,7 @@
 #include "app/DesktopFace.hpp"
 #include "app/GameSession.hpp"
 #include "app/LevelChecker.hpp"
+#include "platform/core/EngineState.hpp"
 #include "desktop/DesktopView.hpp"
 #include "level_run/Gameplay.hpp"
 #include "loading/LoadingManager.hpp"
@@ -45,7 +46,7 @@ struct WindowedGame {
 
     WindowedGame() {
         Log::SetEcho(false);
-        LevelChecker::ResetGameStatics();
+        EngineState::Current().Reset();
         session = std::make_unique<GameSession>(
             SessionOptions{"bench_desktop", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), GameBuild,
                            true, false});
@@ -79,7 +80,7 @@ struct WindowedGame {
             session->Frame();
             Gameplay* gameplay = Gameplay::Instance;
             StuntCar* car = gameplay ? gameplay->playerCar.Get() : nullptr;
-            if (car && !car->Body().IsKinematic()) return Operations::Call("Level.DriveWithAutopilot").empty();
+            if (car && !car->Body().IsKinematic()) return Operations::Call("Level.DriveWithAutopilot").ok();
         }
         error = "the level did not start";
         return false;
@@ -138,8 +139,8 @@ void BM_DesktopMenuAfterNoticeFrame(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    if (const std::string error = Operations::Call("PrivacyPolicy.Accept"); !error.empty()) {
-        state.SkipWithError(error.c_str());
+    if (const OpResult error = Operations::Call("PrivacyPolicy.Accept"); !error) {
+        state.SkipWithError(error.message().c_str());
         return;
     }
     for (int i = 0; i < 60; ++i) game.session->Frame();
@@ -154,8 +155,8 @@ void BM_DesktopGarageFrame(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    if (const std::string error = Operations::Call("GaragePanel.OpenPanel"); !error.empty()) {
-        state.SkipWithError(error.c_str());
+    if (const OpResult error = Operations::Call("GaragePanel.OpenPanel"); !error) {
+        state.SkipWithError(error.message().c_str());
         return;
     }
     for (int i = 0; i < 60; ++i) game.session->Frame();

@@ -14,6 +14,7 @@
 
 #include "app/GameSession.hpp"
 #include "app/LevelChecker.hpp"
+#include "platform/core/EngineState.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
 #include "loading/LoadingManager.hpp"
@@ -38,7 +39,7 @@ double PeakMegabytes() {
 
 // A fresh game on an in-memory save, booted to its menu.
 std::unique_ptr<GameSession> GameAtMenu() {
-    LevelChecker::ResetGameStatics();
+    EngineState::Current().Reset();
     auto session = std::make_unique<GameSession>(
         SessionOptions{"", std::string(":memory:"), std::string(RAMPRUSH_SOURCE_ASSETS), GameBuild, true, false});
     std::string error;

@@ -8,6 +8,7 @@
 
 #include "app/GameSession.hpp"
 #include "app/LevelChecker.hpp"
+#include "platform/core/EngineState.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
 #include "loading/LoadingManager.hpp"
@@ -24,7 +25,7 @@ namespace {
 constexpr int kStartFrameLimit = 1800;
 
 void LevelRunFrame(benchmark::State& state) {
-    LevelChecker::ResetGameStatics();
+    EngineState::Current().Reset();
     GameSession session({"ramprush", ":memory:", RAMPRUSH_SOURCE_ASSETS, [] { return GameBuild(); }, true, false});
     std::string error;
     if (!session.Prepare(error) || !LevelChecker::BootToMenu(session, GameSession::kFrameSeconds)) {

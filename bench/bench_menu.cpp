@@ -11,6 +11,7 @@
 #include "loading/LoadingManager.hpp"
 #include "menus/LevelsPanel.hpp"
 #include "platform/assets/AssetPaths.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/World.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Input.hpp"
@@ -34,12 +35,11 @@ void Tick(World& world) {
 
 // The game at its menu, the privacy notice accepted so the menu itself is in view.
 std::unique_ptr<World> BootToMenu() {
+    EngineState::Current().Reset();
     PreferenceStore::Open(":memory:");
     PreferenceStore::SetInt("privacyPolicy", 1);
     AssetPaths::SetRoot(RAMPRUSH_SOURCE_ASSETS);
     AdServices::InstallSimulated();
-    LoadingDetails::firstTime = true;
-    AdsManager::isInitialized = false;
     auto world = std::make_unique<World>(GameBuild());
     world->LoadSceneAsync(LoadingManager::kLoadingScene, LoadMode::Single);
     for (int i = 0; i < kFrameLimit && !AtMenu(*world); ++i) Tick(*world);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads/AdServices.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
@@ -13,6 +14,10 @@
 
 namespace rr {
 namespace {
+
+struct AdsInitialized {
+    bool value = false;
+};
 
 constexpr auto kAppOpenLifetime = std::chrono::hours(4);
 
@@ -31,6 +36,8 @@ std::string Amount(double amount) {
 }  // namespace
 
 // ---- the instance ------------------------------------------------------------------------
+
+bool& AdsManager::isInitialized() { return EngineState::Current().Get<AdsInitialized>().value; }
 
 AdsManager& AdsManager::Instance() {
     if (instance) return *instance;
@@ -65,9 +72,9 @@ void AdsManager::Guarded(const char* what, const std::function<void()>& call) {
 // ---- start-up ----------------------------------------------------------------------------
 
 void AdsManager::InitializeAds() {
-    if (isInitialized) return;
+    if (isInitialized()) return;
     Guarded("InitializeAds", [] {
-        isInitialized = true;
+        isInitialized() = true;
         Sdk().Initialize([] {});
     });
     StartRoutine(RequestBanner(1.0f));
@@ -372,9 +379,9 @@ void AdsManager::OnUserEarnedReward(const std::string& type, double amount) {
 void AdsManager::HandBack(const char* operation) {
     // A controller that is not in the running game has no operation, or a stale one.
     if (!Operations::Has(operation)) return;
-    const std::string error = Operations::Call(operation);
-    if (error.empty() || error.find("no live instance") != std::string::npos) return;
-    Log::Exception(std::string("AdsManager.GiveRewards: ") + error);
+    const OpResult result = Operations::Call(operation);
+    if (result || result.kind() == OpResult::Kind::NoLiveInstance) return;
+    Log::Exception(std::string("AdsManager.GiveRewards: ") + result.message());
 }
 
 void AdsManager::GiveRewards() {

@@ -36,11 +36,11 @@ constexpr int SkipLevel = 3;
 // and the manager's state stays as it was.
 class AdsManager : public Component {
 public:
-    static inline AdsManager* instance = nullptr;
+    static inline thread_local AdsManager* instance = nullptr;
     // The ad manager, created on first use in the current world.
     static AdsManager& Instance();
-    // InitializeAds has run in this process.
-    static inline bool isInitialized = false;
+    // InitializeAds has run in this run of the game.
+    static bool& isInitialized();
 
     BannerPos BannerPosition = BannerPos::Top;
     RectBannerPos RectBannerPosition = RectBannerPos::TopLeft;

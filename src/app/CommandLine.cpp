@@ -8,7 +8,7 @@ const char* CommandLine::Usage() {
     return "usage: ramprush [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
            "       ramprush play [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
            "       ramprush sim [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
-           "       ramprush lint-levels [--assets DIR] [--level N] [--verbose]\n"
+           "       ramprush lint-levels [--assets DIR] [--level N] [--threads N] [--verbose]\n"
            "       ramprush --help | --version\n";
 }
 
@@ -31,6 +31,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
         return args[++i];
+    };
+    // The flag's value as a whole number from 1; `what` names it in the error.
+    auto countFrom1 = [&](const std::string& flag, const std::string& what) -> std::optional<int> {
+        auto v = value(flag);
+        if (!v) return std::nullopt;
+        auto number = ScriptLine::ParseNumber(*v);
+        if (!number || *number < 1 || *number != static_cast<int>(*number)) {
+            error = flag + " needs " + what + " from 1, got \"" + *v + "\"";
+            return std::nullopt;
+        }
+        return static_cast<int>(*number);
     };
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -64,14 +75,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.demoSeconds = *seconds;
         } else if (a == "--level" && cl.mode == Mode::LintLevels) {
-            auto v = value(a);
-            if (!v) return std::nullopt;
-            auto number = ScriptLine::ParseNumber(*v);
-            if (!number || *number < 1 || *number != static_cast<int>(*number)) {
-                error = "--level needs a level number from 1, got \"" + *v + "\"";
-                return std::nullopt;
-            }
-            cl.level = static_cast<int>(*number);
+            auto number = countFrom1(a, "a level number");
+            if (!number) return std::nullopt;
+            cl.level = *number;
+        } else if (a == "--threads" && cl.mode == Mode::LintLevels) {
+            auto number = countFrom1(a, "a whole number");
+            if (!number) return std::nullopt;
+            cl.threads = *number;
         } else if (a == "--verbose" && cl.mode == Mode::LintLevels) {
             cl.verbose = true;
         } else if (cl.mode == Mode::Sim && !cl.script && (a == "-" || a.rfind("-", 0) != 0)) {

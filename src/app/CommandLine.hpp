@@ -19,6 +19,7 @@ struct CommandLine {
     bool adTestScreen = false;          // start on the ad test screen
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs
     std::optional<int> level;           // lint-levels: check only this level (from 1)
+    int threads = 0;                    // lint-levels: levels driven at once (0: one per core)
     bool verbose = false;               // lint-levels: each level's jumps, hazards and time share too
 
     // Parses argv[1..]; on a usage error returns nullopt and fills `error`.

@@ -218,9 +218,9 @@ private:
 bool PressPlay(Narrator& narrator) {
     if (Operations::Has(kPlayOperation)) {
         narrator.Say("main menu: PLAY");
-        const std::string error = Operations::Call(kPlayOperation);
-        if (error.empty()) return true;
-        narrator.Say("the menu's play button failed (" + error + ")");
+        const OpResult pressed = Operations::Call(kPlayOperation);
+        if (pressed) return true;
+        narrator.Say("the menu's play button failed (" + pressed.message() + ")");
         return false;
     }
     if (!LoadingManager::Instance || !S_AllLevels::Instance()) {

@@ -1,6 +1,10 @@
 #include "app/LevelChecker.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -123,18 +127,6 @@ std::string LevelChecker::Report::Detail() const {
 
 LevelChecker::LevelChecker(Options options) : options_(std::move(options)) {}
 
-void LevelChecker::ResetGameStatics() {
-    Input::Reset();
-    Operations::Clear();
-    S_AllLevels::ResetInstance();
-    S_AllCars::ResetInstance();
-    S_MyResources::ResetInstance();
-    VehicleSettings::Reset();
-    RenderSettings::Reset();
-    LoadingDetails::firstTime = true;
-    AdsManager::isInitialized = false;
-}
-
 bool LevelChecker::BootToMenu(GameSession& session, double frameSeconds) {
     session.Boot();
     for (int i = 0; i < kBootFrameLimit; ++i) {
@@ -162,7 +154,6 @@ int LevelChecker::LevelCount() const {
 }
 
 LevelChecker::Result LevelChecker::Check(int level) {
-    ResetGameStatics();
     const BuildTable build = build_;
     GameSession session({options_.argv0, std::string(":memory:"), options_.assetsDir, [build] { return build; }, true,
                          false});
@@ -292,17 +283,57 @@ int LevelChecker::Run(std::optional<int> level, std::ostream& out, std::ostream&
     }
     const int first = level.value_or(1), last = level.value_or(count);
     int status = 0;
-    for (int n = first; n <= last; ++n) {
-        const Report report = CheckInDetail(n);
-        const Result& result = report.result;
-        out << result.Line() << std::endl;
-        if (verbose) out << report.Detail() << std::flush;
-        if (result.Passed()) continue;
-        status = 1;
-        if (result.finished)
-            err << "level " << n << ": less than " << static_cast<int>(kLeastShareLeft * 100) << " % of the time was left\n";
-    }
+    CheckAll(first, last, ThreadsFor(last - first + 1),
+             [&](const Report& report) { Print(report, out, err, verbose, status); });
     return status;
+}
+
+int LevelChecker::ThreadsFor(int levels) const {
+    const int wanted = options_.threads > 0 ? options_.threads
+                                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(wanted, 1, std::max(1, levels));
+}
+
+void LevelChecker::Print(const Report& report, std::ostream& out, std::ostream& err, bool verbose, int& status) const {
+    const Result& result = report.result;
+    out << result.Line() << std::endl;
+    if (verbose) out << report.Detail() << std::flush;
+    if (result.Passed()) return;
+    status = 1;
+    if (result.finished)
+        err << "level " << result.level << ": less than " << static_cast<int>(kLeastShareLeft * 100)
+            << " % of the time was left\n";
+}
+
+void LevelChecker::CheckAll(int first, int last, int threads, const std::function<void(const Report&)>& done) {
+    const int count = last - first + 1;
+    if (threads <= 1) {
+        for (int n = first; n <= last; ++n) done(CheckInDetail(n));
+        return;
+    }
+    std::vector<std::optional<Report>> reports(static_cast<size_t>(count));
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::atomic<int> next{0};
+    // Each worker's thread has its own engine state, so its worlds never meet another's.
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++) {
+            Report report = CheckInDetail(first + i);
+            std::lock_guard lock(mutex);
+            reports[static_cast<size_t>(i)] = std::move(report);
+            arrived.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < std::min(threads, count); ++t) workers.emplace_back(work);
+    for (int i = 0; i < count; ++i) {
+        std::unique_lock lock(mutex);
+        arrived.wait(lock, [&] { return reports[static_cast<size_t>(i)].has_value(); });
+        const Report report = std::move(*reports[static_cast<size_t>(i)]);
+        lock.unlock();
+        done(report);
+    }
+    for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace rr

@@ -68,6 +68,8 @@ public:
         std::optional<std::string> assetsDir;
         // Real seconds per frame (the game's own frames are 1/60 s).
         double frameSeconds = 1.0 / 60.0;
+        // Levels driven at once, each on its own thread with its own world (0: one per core).
+        int threads = 0;
     };
 
     // A flight this long counts as a jump.
@@ -88,23 +90,28 @@ public:
     Result Check(int level);
     // The drive with the level's facts.
     Report CheckInDetail(int level);
-    // Checks one level (1..LevelCount()) or all, a line each on `out` (and with `verbose`
-    // the detail under it); 0 when every one passed, 1 when one did not (and why on `err`),
-    // 2 when the level number is not there.
+    // Checks one level (1..LevelCount()) or all, a line each on `out` in level order (and
+    // with `verbose` the detail under it); 0 when every one passed, 1 when one did not (and
+    // why on `err`), 2 when the level number is not there. All levels are driven on up to
+    // Options::threads threads at once; the lines are the same as one after another.
     int Run(std::optional<int> level, std::ostream& out, std::ostream& err, bool verbose = false);
+    // The drives of levels first..last, on `threads` threads (each level on a fresh world
+    // of its thread); `done` gets each report in level order as soon as it and those
+    // before it are in.
+    void CheckAll(int first, int last, int threads, const std::function<void(const Report&)>& done);
 
     // The same drive on a session the caller booted at the menu (the benchmark's), with
     // its flights but no jumps counted: telling a jump needs the level file (Check does it).
     // `onFrame` runs after every frame.
     static Result Drive(GameSession& session, int level, double frameSeconds,
                         const std::function<void()>& onFrame = {});
-    // Everything a fresh game in the same process must not inherit from the last one.
-    static void ResetGameStatics();
     // Runs frames until the main menu is up; false if it did not come.
     static bool BootToMenu(GameSession& session, double frameSeconds);
 
 private:
     static void CountJumps(const LevelFile& file, Result& result);
+    int ThreadsFor(int levels) const;
+    void Print(const Report& report, std::ostream& out, std::ostream& err, bool verbose, int& status) const;
 
     Options options_;
     BuildTable build_;

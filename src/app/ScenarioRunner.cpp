@@ -157,7 +157,7 @@ std::string ScenarioRunner::Call(const Args& args) {
         if (!arg) return "argument \"" + args[i].text + "\" is not an integer, decimal, true/false or quoted text";
         opArgs.push_back(*arg);
     }
-    return Operations::Call(args[0].text, opArgs);
+    return Operations::Call(args[0].text, opArgs).message();
 }
 
 std::string ScenarioRunner::Enter(const Args& args) {

@@ -8,6 +8,7 @@
 #include "app/HeadlessDemo.hpp"
 #include "app/LevelChecker.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "scenes/GameBuild.hpp"
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
 
     if (cl->mode == CommandLine::Mode::LintLevels) {
         Log::SetEcho(false);
-        LevelChecker checker({argv[0], cl->assets});
+        LevelChecker checker({argv[0], cl->assets, 1.0 / 60.0, cl->threads});
         if (!checker.Prepare(error)) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         if (played != kNoWindow || cl->playCommand) return played;
         std::cout << "Ramp Rush: no window could be opened; running the headless demo instead" << std::endl;
     }
-    if (window) LevelChecker::ResetGameStatics();  // the demo is a fresh game
+    if (window) EngineState::Current().Reset();  // the demo is a fresh game
     // Where nobody plays, the demo's autopilot must not earn the player's cash: it runs on a
     // fresh save of its own unless a save file is named.
     std::optional<std::string> prefs = cl->prefs;

@@ -21,7 +21,7 @@ public:
     static GlobalVolumeManager& AddTo(SceneObject& parent);
 
 private:
-    static inline Weak<GlobalVolumeManager> instance_;
+    static inline thread_local Weak<GlobalVolumeManager> instance_;
 };
 
 }  // namespace rr

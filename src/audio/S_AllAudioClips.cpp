@@ -4,16 +4,18 @@
 #include <string>
 
 #include "platform/assets/Assets.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/sound/ClipRecipe.hpp"
 
 namespace rr {
 namespace {
 
-std::shared_ptr<const S_AllAudioClips>& Cached() {
-    static std::shared_ptr<const S_AllAudioClips> cached;
-    return cached;
-}
+struct CachedCatalog {
+    std::shared_ptr<const S_AllAudioClips> catalog;
+};
+
+std::shared_ptr<const S_AllAudioClips>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
 
 std::shared_ptr<const S_AllAudioClips> LoadClips() {
     try {

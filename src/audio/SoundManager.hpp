@@ -19,7 +19,7 @@ class Scene;
 // the next gameplay track, and fades the music around scene changes and level events.
 class SoundManager : public Component {
 public:
-    static inline SoundManager* Instance = nullptr;
+    static inline thread_local SoundManager* Instance = nullptr;
 
     static constexpr const char* kMusicVolumeKey = "MusicVolume";
     static constexpr const char* kSFXVolumeKey = "SFXVolume";
@@ -30,7 +30,7 @@ public:
     // Whether a main menu is present: the menu side sets it to
     // `[] { return MainMenu::Instance != nullptr; }`. Music chosen in the menu is always the
     // menu track; elsewhere the gameplay tracks take turns. Unset, no menu is present.
-    static inline std::function<bool()> MainMenuPresent;
+    static inline thread_local std::function<bool()> MainMenuPresent;
 
     // The two sources, on the manager's own objects.
     AudioSource* MusicSource = nullptr;

@@ -216,16 +216,16 @@ void DesktopInput::PressEscape(World& world) {
 void DesktopInput::FeedDrivingKeys() {
     if (VehicleSettings::Controller() != ControllerType::Mobile) return;  // the car reads the keys itself
     const float steer = Held(Key::Right, Key::D) - Held(Key::Left, Key::A);
-    MobileInput::gas = std::max(MobileInput::gas, Held(Key::Up, Key::W));
-    MobileInput::brake = std::max(MobileInput::brake, Held(Key::Down, Key::S));
-    MobileInput::left = std::max(MobileInput::left, Held(Key::Left, Key::A));
-    MobileInput::right = std::max(MobileInput::right, Held(Key::Right, Key::D));
-    MobileInput::handbrake = std::max(MobileInput::handbrake, Input::KeyHeld(Key::Space) ? 1.0f : 0.0f);
-    MobileInput::boost = std::max(MobileInput::boost, Input::KeyHeld(Key::Shift) ? 1.0f : 0.0f);
+    MobileInput::Current().gas = std::max(MobileInput::Current().gas, Held(Key::Up, Key::W));
+    MobileInput::Current().brake = std::max(MobileInput::Current().brake, Held(Key::Down, Key::S));
+    MobileInput::Current().left = std::max(MobileInput::Current().left, Held(Key::Left, Key::A));
+    MobileInput::Current().right = std::max(MobileInput::Current().right, Held(Key::Right, Key::D));
+    MobileInput::Current().handbrake = std::max(MobileInput::Current().handbrake, Input::KeyHeld(Key::Space) ? 1.0f : 0.0f);
+    MobileInput::Current().boost = std::max(MobileInput::Current().boost, Input::KeyHeld(Key::Shift) ? 1.0f : 0.0f);
     // A desktop has no tilt sensor: the steering keys tilt it.
-    if (VehicleSettings::MobileMode() == MobileControlMode::Tilt) MobileInput::tilt = steer;
+    if (VehicleSettings::MobileMode() == MobileControlMode::Tilt) MobileInput::Current().tilt = steer;
     if (VehicleSettings::MobileMode() == MobileControlMode::SteeringWheel && steer != 0.0f)
-        MobileInput::steeringWheel = steer;
+        MobileInput::Current().steeringWheel = steer;
 }
 
 }  // namespace rr

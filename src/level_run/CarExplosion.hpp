@@ -10,7 +10,7 @@ class SceneObject;
 // The explosion of a hurdle hit; the classic run enables ExplosionParticle.
 class CarExplosion : public Component {
 public:
-    static inline CarExplosion* Instance = nullptr;
+    static inline thread_local CarExplosion* Instance = nullptr;
 
     Weak<SceneObject> ExplosionParticle;
 

@@ -16,7 +16,7 @@ struct CarTemplate;
 // ResetWheels hides them and puts them back.
 class DestructableWheels : public Component {
 public:
-    static inline DestructableWheels* Instance = nullptr;
+    static inline thread_local DestructableWheels* Instance = nullptr;
     static constexpr float kThrowImpulse = 30.0f;  // N·s, straight down
     static constexpr float kResetDelay = 3.0f;
     static constexpr const char* kResetCall = "ResetWheels";

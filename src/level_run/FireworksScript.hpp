@@ -10,7 +10,7 @@ class SceneObject;
 // The finish fireworks: switched on by the finishing show.
 class FireworksScript : public Component {
 public:
-    static inline FireworksScript* instance = nullptr;
+    static inline thread_local FireworksScript* instance = nullptr;
 
     Weak<SceneObject> fireworksObj;
 

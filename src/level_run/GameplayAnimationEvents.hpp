@@ -10,7 +10,7 @@ namespace rr {
 // events may play any sound effect. Bound as "GameplayAnimationEvents.<name>".
 class GameplayAnimationEvents : public Component {
 public:
-    static inline GameplayAnimationEvents* Instance = nullptr;
+    static inline thread_local GameplayAnimationEvents* Instance = nullptr;
 
     void OnPausePanelOpen();
     void OnMissionCompletePanelOpen();

@@ -12,7 +12,7 @@ namespace rr {
 // panels open and close through the animator triggers.
 class GameplayPanels : public Component {
 public:
-    static inline GameplayPanels* Instance = nullptr;
+    static inline thread_local GameplayPanels* Instance = nullptr;
     // The panel animator's controller, as data.
     static constexpr const char* kControllerFile = "ui/gameplay_panels.json";
 

@@ -12,7 +12,7 @@ class SceneObject;
 // The level run's effects: the fire that burns on a wrecked car.
 class GameplayParticleSystems : public Component {
 public:
-    static inline GameplayParticleSystems* Instance = nullptr;
+    static inline thread_local GameplayParticleSystems* Instance = nullptr;
     static constexpr float kCarFireSeconds = 2.0f;
 
     Weak<ParticleSystem> Fire;

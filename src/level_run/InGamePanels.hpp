@@ -11,7 +11,7 @@ namespace rr {
 // the game is not rated. The panel is made from its template as a child of this object.
 class InGamePanels : public Component {
 public:
-    static inline InGamePanels* Instance = nullptr;
+    static inline thread_local InGamePanels* Instance = nullptr;
     static constexpr int kRepeatAfterLevels = 7;
     static constexpr int kTryNewCarOffered = 1;  // the car the try-new-car panel grants
 

@@ -17,7 +17,7 @@ class Scene;
 // the car into the level's scene, and fills the triple-reward figures of the run.
 class Level : public Component {
 public:
-    static inline Level* Instance = nullptr;
+    static inline thread_local Level* Instance = nullptr;
     static constexpr int kDefaultReward = 1500;
     static constexpr int kDefaultTime = 120;
     static constexpr int kTrippleRewardFactor = 3;

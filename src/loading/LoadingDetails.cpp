@@ -1,10 +1,18 @@
 #include "loading/LoadingDetails.hpp"
 
 #include "loading/LoadingManager.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 
 namespace rr {
+namespace {
+struct FirstLoading {
+    bool value = true;
+};
+}  // namespace
+
+bool& LoadingDetails::firstTime() { return EngineState::Current().Get<FirstLoading>().value; }
 
 void LoadingDetails::OnCreated() { Instance = this; }
 
@@ -13,8 +21,8 @@ void LoadingDetails::OnDestroyed() {
 }
 
 void LoadingDetails::OnStart() {
-    if (!firstTime) return;
-    firstTime = false;
+    if (!firstTime()) return;
+    firstTime() = false;
     StartRoutine(LoadPersistentScene());
 }
 

@@ -11,10 +11,10 @@ namespace rr {
 // and then asks for the main menu.
 class LoadingDetails : public Component {
 public:
-    static inline LoadingDetails* Instance = nullptr;
-    // Cleared once the persistent scene has been asked for; set again only by a new run (or
-    // a test that boots a fresh world).
-    static inline bool firstTime = true;
+    static inline thread_local LoadingDetails* Instance = nullptr;
+    // Cleared once the persistent scene has been asked for; set again by a new run (a new
+    // world starts with it set).
+    static bool& firstTime();
     static constexpr float kDefaultLoadingTime = 5.0f;
 
     Weak<Text> loadingText;

@@ -20,7 +20,7 @@ class Scene;
 // never unloads.
 class LoadingManager : public Component {
 public:
-    static inline LoadingManager* Instance = nullptr;
+    static inline thread_local LoadingManager* Instance = nullptr;
 
     static constexpr int kLoadingScene = 0;
     static constexpr int kPersistentScene = 1;

@@ -14,7 +14,8 @@ class Animator;
 // playOnEnable plays as soon as it is enabled.
 class AnimatedObject : public Component {
 public:
-    static inline bool FirstTime = true;
+    // Set at the start of every run (a new world).
+    static bool& FirstTime();
 
     bool playOnEnable = false;
     Weak<Animator> animator;

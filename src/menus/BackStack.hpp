@@ -12,7 +12,7 @@ namespace rr {
 // the quit icon, and raises the corner buttons over the garage's own controls.
 class BackStack : public Component {
 public:
-    static inline BackStack* Instance = nullptr;
+    static inline thread_local BackStack* Instance = nullptr;
     static constexpr int kDefaultStackLimit = 10;
     static constexpr const char* kGaragePanelName = "GaragePanel";
 

@@ -14,7 +14,7 @@ class Animator;
 // own controls or lowered to the corner.
 class BottomLeftPanel : public Component {
 public:
-    static inline BottomLeftPanel* Instance = nullptr;
+    static inline thread_local BottomLeftPanel* Instance = nullptr;
     static constexpr float kRaisedY = 160.0f;
     static constexpr float kLoweredY = 45.0f;
 

@@ -19,7 +19,7 @@ class Text;
 // the car on show. Browsing onto an owned car makes it the selected car.
 class GaragePanel : public Component {
 public:
-    static inline GaragePanel* Instance = nullptr;
+    static inline thread_local GaragePanel* Instance = nullptr;
     // How long a switched-to model waits before it shows, and how long a spark burst lasts.
     static constexpr float kShowCarDelay = 0.1f;
     static constexpr float kSparkTime = 0.6f;

@@ -11,7 +11,7 @@ namespace rr {
 // a level reach it.
 class InformationPanel : public Component {
 public:
-    static inline InformationPanel* Instance = nullptr;
+    static inline thread_local InformationPanel* Instance = nullptr;
     static constexpr int kDialogBuildIndex = 4;
 
     std::string Heading;

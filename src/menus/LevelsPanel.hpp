@@ -15,7 +15,7 @@ class LevelButton;
 // where it is started.
 class LevelsPanel : public Component {
 public:
-    static inline LevelsPanel* Instance = nullptr;
+    static inline thread_local LevelsPanel* Instance = nullptr;
     // Width of one column of the list: two levels share a column, one in each row.
     static constexpr float kColumnWidth = 213.0f;
     // The shown name of level n's button is this followed by n + 1 ("LevelButton1").

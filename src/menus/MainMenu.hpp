@@ -11,7 +11,7 @@ namespace rr {
 // the history, the sound manager picks the menu track, the cars stand on show).
 class MainMenu : public Component {
 public:
-    static inline MainMenu* Instance = nullptr;
+    static inline thread_local MainMenu* Instance = nullptr;
     static constexpr int kPlayLevel = 0;
     static constexpr int kTryNewCarLevel = 3;
 

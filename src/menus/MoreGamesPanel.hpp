@@ -12,14 +12,14 @@ namespace rr {
 // history, which the menu provides through the two hooks while it is loaded.
 class MoreGamesPanel : public Component {
 public:
-    static inline MoreGamesPanel* Instance = nullptr;
+    static inline thread_local MoreGamesPanel* Instance = nullptr;
 
     Weak<SceneObject> Panel;
 
     // The menu's panel history: set by the menu scene while it is there (it shows the back
     // button and pushes the panel / steps back). Unset, the panel is shown and hidden itself.
-    static inline std::function<void(SceneObject& panel)> OpenInMenu;
-    static inline std::function<void()> CloseInMenu;
+    static inline thread_local std::function<void(SceneObject& panel)> OpenInMenu;
+    static inline thread_local std::function<void()> CloseInMenu;
 
     void OpenPanel();
     void Close();

@@ -29,7 +29,7 @@ protected:
     void OnCreated() override;
 
 private:
-    static inline Weak<PrivacyPolicy> instance_;
+    static inline thread_local Weak<PrivacyPolicy> instance_;
 };
 
 }  // namespace rr

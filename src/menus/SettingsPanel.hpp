@@ -12,7 +12,7 @@ namespace rr {
 // the menu, where the main menu initialises it, and in a level, where it initialises itself.
 class SettingsPanel : public Component {
 public:
-    static inline SettingsPanel* Instance = nullptr;
+    static inline thread_local SettingsPanel* Instance = nullptr;
 
     Weak<SceneObject> Panel;
     Weak<Slider> MusicSlider;

@@ -20,7 +20,7 @@ class SceneObject;
 // the panels alone.
 class SmoothOrbitCam : public Component {
 public:
-    static inline SmoothOrbitCam* Instance = nullptr;
+    static inline thread_local SmoothOrbitCam* Instance = nullptr;
 
     Weak<SceneObject> target;
     // The point looked at, from the target's origin (a car's origin is at road level).

@@ -18,7 +18,7 @@ class Toggle;
 class StorePanel : public Component {
 public:
     // Found among the live components on first use (see Get()), kept while it lives.
-    static inline StorePanel* Instance = nullptr;
+    static inline thread_local StorePanel* Instance = nullptr;
 
     // Where a shelf slot sits: a rect's anchors, anchored position and size.
     struct SlotLayout {

@@ -15,7 +15,7 @@ namespace rr {
 // levels run.
 class GameManager : public Component {
 public:
-    static inline GameManager* Instance = nullptr;
+    static inline thread_local GameManager* Instance = nullptr;
 
     static constexpr const char* kCashKey = "cash";
     static constexpr const char* kCheckMoreCarsTutorialKey = "CheckMoreCarsTutorialFinger";

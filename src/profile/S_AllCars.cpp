@@ -5,6 +5,7 @@
 
 #include "menus/InformationPanel.hpp"
 #include "platform/assets/Assets.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "profile/GameManager.hpp"
@@ -14,10 +15,11 @@ namespace {
 
 constexpr glm::vec4 kDefaultSparkColor = S_AllCars::kDefaultSparkColor;
 
-std::shared_ptr<const S_AllCars>& Cached() {
-    static std::shared_ptr<const S_AllCars> cached;
-    return cached;
-}
+struct CachedCatalog {
+    std::shared_ptr<const S_AllCars> catalog;
+};
+
+std::shared_ptr<const S_AllCars>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
 
 std::shared_ptr<const CarTemplate> StockCar() {
     static const auto stock = std::make_shared<const CarTemplate>(CarTemplate::Stock());

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/assets/Assets.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/store/PreferenceStore.hpp"
@@ -10,10 +11,11 @@
 namespace rr {
 namespace {
 
-std::shared_ptr<const S_AllLevels>& Cached() {
-    static std::shared_ptr<const S_AllLevels> cached;
-    return cached;
-}
+struct CachedCatalog {
+    std::shared_ptr<const S_AllLevels> catalog;
+};
+
+std::shared_ptr<const S_AllLevels>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
 
 std::shared_ptr<const S_AllLevels> LoadCatalog() {
     try {

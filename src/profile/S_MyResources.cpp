@@ -3,16 +3,18 @@
 #include <exception>
 
 #include "platform/assets/Assets.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TemplateLibrary.hpp"
 
 namespace rr {
 namespace {
 
-std::shared_ptr<const S_MyResources>& Cached() {
-    static std::shared_ptr<const S_MyResources> cached;
-    return cached;
-}
+struct CachedCatalog {
+    std::shared_ptr<const S_MyResources> catalog;
+};
+
+std::shared_ptr<const S_MyResources>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
 
 std::shared_ptr<const S_MyResources> LoadResources() {
     try {

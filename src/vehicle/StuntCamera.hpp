@@ -18,7 +18,7 @@ public:
     static constexpr float kWreckedExtra = 2.0f;
     static constexpr float kWreckedRate = 3.0f;
 
-    static inline StuntCamera* Instance = nullptr;
+    static inline thread_local StuntCamera* Instance = nullptr;
 
     // The normal third-person distance and height (TPSDistance and TPSHeight at creation).
     float OriginalTPSDistance = 6.0f;

@@ -43,7 +43,7 @@ public:
     //        Instance->PP_SoundVolume()) : std::nullopt; }
     // Unset or empty: the current sound manager's effects volume stands in, and with no
     // sound manager at all the car plays at full volume.
-    static inline std::function<std::optional<float>()> ClassicSoundSetting;
+    static inline thread_local std::function<std::optional<float>()> ClassicSoundSetting;
 
     explicit StuntCar(std::shared_ptr<const CarTemplate> car);
 

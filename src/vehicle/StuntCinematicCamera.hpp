@@ -17,7 +17,7 @@ class SceneObject;
 // ChangeAnimation ("ChangeAnimation1", "ChangeAnimation2", "ChangeAnimation", ...).
 class StuntCinematicCamera : public CinematicCamera {
 public:
-    static inline StuntCinematicCamera* Instance = nullptr;
+    static inline thread_local StuntCinematicCamera* Instance = nullptr;
     static constexpr const char* kTriggers[3] = {"ChangeAnimation", "ChangeAnimation1", "ChangeAnimation2"};
     // The shot sets as data: {"shots": [<shot>...], "defaultAnimator": <controller>,
     // "newAnimator": <controller>}.

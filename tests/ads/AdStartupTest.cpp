@@ -42,7 +42,7 @@ TEST_F(InitializeAdsManagerTest, TheTestSetUsesTheBannerTestIdentifierForBothBan
     EXPECT_EQ(ads.appOpenID, SimulatedAds::kTestAppOpenId);
     EXPECT_EQ(ads.BannerPosition, BannerPos::Bottom);
     EXPECT_EQ(ads.RectBannerPosition, RectBannerPos::BottomLeft);
-    EXPECT_TRUE(AdsManager::isInitialized);
+    EXPECT_TRUE(AdsManager::isInitialized());
 }
 
 TEST_F(InitializeAdsManagerTest, LiveIdentifiersPassOnUnchangedEmptyOnesIncluded) {
@@ -156,7 +156,7 @@ TEST_F(GDPRScriptTest, TheResetOperationClearsTheStoredConsent) {
     Run(1.0);
     consent->AnswerForm(true);
     Run(1.0);
-    EXPECT_EQ(Operations::Call("GDPRScript.resetGDPRConsentMessage"), "");
+    EXPECT_EQ(Operations::Call("GDPRScript.resetGDPRConsentMessage").message(), "");
     EXPECT_EQ(consent->ResetCalls(), 1);
     EXPECT_EQ(consent->GetConsentStatus(), ConsentStatus::Unknown);
 }

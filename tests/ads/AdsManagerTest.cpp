@@ -24,7 +24,7 @@ protected:
     void OnCreated() override {
         for (const std::string& name : operations_)
             Operations::Register(name, {}, [name, weak = Weak<FakeController>(this)](const std::vector<OpArg>&) {
-                if (!weak) throw std::runtime_error("no live instance for " + name);
+                if (!weak) throw Operations::NoLiveInstance(name);
                 calls.push_back(name);
             });
     }
@@ -386,7 +386,7 @@ TEST_F(AdsManagerTest, ServiceExceptionsAreLoggedAndTheManagerGoesOn) {
     AdsSdk::Install(std::make_shared<BrokenAds>());
     AdsManager& ads = Ads();
     ads.InitializeAds();
-    EXPECT_TRUE(AdsManager::isInitialized);
+    EXPECT_TRUE(AdsManager::isInitialized());
     Run(6.5);
     ads.ShowBanner();
     ads.OpenAdInspector();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
@@ -38,9 +39,7 @@ inline int Logged(const std::string& text, LogLevel level = LogLevel::Info) {
 class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::Clear();
-        Operations::Clear();
-        AdsManager::isInitialized = false;
+        EngineState::Current().Reset();
         network = std::make_shared<SimulatedAds>(QuickNetwork());
         AdsSdk::Install(network);
         scene = &world.CreateScene("test");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/Log.hpp"
 #include "support/TempFolder.hpp"
@@ -127,6 +128,46 @@ TEST_F(CheckerFixture, ALevelThatIsNotThereIsAUsageError) {
     EXPECT_EQ(checker.Run(2, out, err), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("there is no level 2 (the build has 1)"), std::string::npos) << err.str();
+}
+
+TEST_F(CheckerFixture, LevelsOnSeveralThreadsPrintWhatOneAfterAnotherPrints) {
+    auto numbered = [](int n, std::string json) { return json.replace(json.find("1"), 1, std::to_string(n)); };
+    AddLevel(1, Straight(30));
+    AddLevel(2, numbered(2, Straight(8, "", 200)));
+    AddLevel(3, numbered(3, Straight(30, R"({"piece": "kicker", "length": 8, "height": 1.6, "speed": 75},
+                                {"piece": "gap", "length": 12}, {"piece": "road", "length": 50, "speed": 60})")));
+    auto run = [this](int threads) {
+        LevelChecker checker({"", (folder.Path() / "assets").string(), 1.0 / 60.0, threads});
+        std::string error;
+        EXPECT_TRUE(checker.Prepare(error)) << error;
+        std::ostringstream out, err;
+        const int status = checker.Run(std::nullopt, out, err, true);
+        return std::to_string(status) + "\n" + out.str() + err.str();
+    };
+    EXPECT_EQ(run(3), run(1));
+}
+
+// Two worlds, each on its own thread, drive a shipped level with jumps as one world alone does.
+TEST(ShippedLevels, TwoWorldsOnTwoThreadsDriveALevelAsOneAlone) {
+    Log::SetEcho(false);
+    LevelChecker checker({"", std::string(RAMPRUSH_SOURCE_ASSETS)});
+    std::string error;
+    ASSERT_TRUE(checker.Prepare(error)) << error;
+    constexpr int kLevel = 6;
+    const LevelChecker::Result alone = checker.Check(kLevel);
+    LevelChecker::Result a, b;
+    std::thread first([&] { a = checker.Check(kLevel); });
+    std::thread second([&] { b = checker.Check(kLevel); });
+    first.join();
+    second.join();
+    for (const LevelChecker::Result* r : {&a, &b}) {
+        EXPECT_EQ(r->Line(), alone.Line());
+        EXPECT_EQ(r->physicsSteps, alone.physicsSteps);
+        EXPECT_EQ(r->jumpSeconds, alone.jumpSeconds);
+        ASSERT_EQ(r->flights.size(), alone.flights.size());
+        for (size_t i = 0; i < r->flights.size(); ++i) EXPECT_EQ(r->flights[i].path, alone.flights[i].path);
+    }
+    EXPECT_TRUE(alone.finished) << alone.Line();
 }
 
 // What makes the shipped levels worth driving: every one finishes with time to spare and

@@ -289,9 +289,9 @@ TEST_F(SoundManagerTest, PauseMusicHoldsTheTrackWhereItIs) {
 
 TEST_F(SoundManagerTest, SceneEventsReachTheMusicByName) {
     SoundManager& m = Start();
-    EXPECT_EQ(Operations::Call("SoundManager.PlayMusic"), "");
+    EXPECT_EQ(Operations::Call("SoundManager.PlayMusic").message(), "");
     EXPECT_TRUE(m.MusicSource->IsPlaying());
-    EXPECT_EQ(Operations::Call("SoundManager.MusicVolume", {0.25f}), "");
+    EXPECT_EQ(Operations::Call("SoundManager.MusicVolume", {0.25f}).message(), "");
     EXPECT_FLOAT_EQ(m.musicVolume, 0.25f);
 }
 

@@ -28,17 +28,17 @@ protected:
 
 TEST_F(DesktopInputTest, KeysAddToTheOnScreenButtons) {
     VehicleSettings::SetMobileMode(MobileControlMode::Buttons);
-    MobileInput::brake = 1.0f;  // a finger on the brake button
+    MobileInput::Current().brake = 1.0f;  // a finger on the brake button
     Input::SetKey(Key::W, true);
     Input::SetKey(Key::Left, true);
     Input::SetKey(Key::Shift, true);
     DesktopInput::FeedDrivingKeys();
-    EXPECT_EQ(MobileInput::gas, 1.0f);
-    EXPECT_EQ(MobileInput::brake, 1.0f);
-    EXPECT_EQ(MobileInput::left, 1.0f);
-    EXPECT_EQ(MobileInput::right, 0.0f);
-    EXPECT_EQ(MobileInput::boost, 1.0f);
-    EXPECT_EQ(MobileInput::handbrake, 0.0f);
+    EXPECT_EQ(MobileInput::Current().gas, 1.0f);
+    EXPECT_EQ(MobileInput::Current().brake, 1.0f);
+    EXPECT_EQ(MobileInput::Current().left, 1.0f);
+    EXPECT_EQ(MobileInput::Current().right, 0.0f);
+    EXPECT_EQ(MobileInput::Current().boost, 1.0f);
+    EXPECT_EQ(MobileInput::Current().handbrake, 0.0f);
 }
 
 TEST_F(DesktopInputTest, SteeringKeysTiltOrTurnTheWheel) {
@@ -51,23 +51,23 @@ TEST_F(DesktopInputTest, SteeringKeysTiltOrTurnTheWheel) {
         VehicleSettings::SetMobileMode(c.mode);
         Input::SetKey(Key::D, true);
         DesktopInput::FeedDrivingKeys();
-        EXPECT_EQ(MobileInput::tilt, c.tilt) << int(c.mode);
-        EXPECT_EQ(MobileInput::steeringWheel, c.wheel) << int(c.mode);
+        EXPECT_EQ(MobileInput::Current().tilt, c.tilt) << int(c.mode);
+        EXPECT_EQ(MobileInput::Current().steeringWheel, c.wheel) << int(c.mode);
     }
 }
 
 TEST_F(DesktopInputTest, AWheelHeldByAFingerStaysWhereItIsWithoutKeys) {
     VehicleSettings::SetMobileMode(MobileControlMode::SteeringWheel);
-    MobileInput::steeringWheel = -0.4f;
+    MobileInput::Current().steeringWheel = -0.4f;
     DesktopInput::FeedDrivingKeys();
-    EXPECT_FLOAT_EQ(MobileInput::steeringWheel, -0.4f);
+    EXPECT_FLOAT_EQ(MobileInput::Current().steeringWheel, -0.4f);
 }
 
 TEST_F(DesktopInputTest, TheKeyboardControllerLeavesTheOnScreenInputsAlone) {
     VehicleSettings::SetController(ControllerType::Keyboard);
     Input::SetKey(Key::Up, true);
     DesktopInput::FeedDrivingKeys();
-    EXPECT_EQ(MobileInput::gas, 0.0f);  // the car reads the keys itself
+    EXPECT_EQ(MobileInput::Current().gas, 0.0f);  // the car reads the keys itself
 }
 
 }  // namespace

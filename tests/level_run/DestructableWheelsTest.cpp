@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(DestructableWheelsTest, WheelsFlyOffWhereTheCarIsAndAreBackInPlaceThreeSecondsLater) {
-    ASSERT_EQ(Operations::Call("DestructableWheels.DestroyWheels"), "");
+    ASSERT_EQ(Operations::Call("DestructableWheels.DestroyWheels").message(), "");
     EXPECT_EQ(Flying(), 4);
     for (size_t i = 0; i < wheels.Wheels.size(); ++i)
         EXPECT_LT(glm::length(wheels.Wheels[i].Get()->Position() - wheels.wheelTransforms[i].Get()->Position()), 1e-3f)

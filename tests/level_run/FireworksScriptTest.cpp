@@ -20,7 +20,7 @@ TEST(FireworksScriptTest, TheFinishSwitchesTheHiddenFireworksOn) {
     EXPECT_EQ(FireworksScript::instance, &fireworks);
     EXPECT_FALSE(show.ActiveSelf());
 
-    ASSERT_EQ(Operations::Call("FireworksScript.ActiveFireWorks"), "");
+    ASSERT_EQ(Operations::Call("FireworksScript.ActiveFireWorks").message(), "");
     world.Tick(1.0 / 60.0);
     EXPECT_TRUE(show.ActiveSelf());
     const auto bursts = show.GetComponentsInChildren<ParticleSystem>();

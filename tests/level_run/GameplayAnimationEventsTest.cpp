@@ -40,20 +40,20 @@ protected:
 TEST_F(GameplayAnimationEventsTest, TheInLevelPanelsBringTheMoreGamesButtonAndThePauseTakesItAway) {
     for (const char* opening : {"OnPausePanelOpen", "OnMissionCompletePanelOpen", "OnFailPanelOpen"}) {
         moreGames.SetActive(false);
-        ASSERT_EQ(Operations::Call(std::string("GameplayAnimationEvents.") + opening), "");
+        ASSERT_EQ(Operations::Call(std::string("GameplayAnimationEvents.") + opening).message(), "");
         EXPECT_TRUE(moreGames.ActiveSelf()) << opening;
     }
-    ASSERT_EQ(Operations::Call("GameplayAnimationEvents.OnPausePanelClose"), "");
+    ASSERT_EQ(Operations::Call("GameplayAnimationEvents.OnPausePanelClose").message(), "");
     EXPECT_FALSE(moreGames.ActiveSelf());
 }
 
 TEST_F(GameplayAnimationEventsTest, AnEventPlaysTheSoundItNamesAndIgnoresANumberThatNamesNone) {
     SoundManager& sound = SoundManager::AddTo(scene);
     world.Tick(1.0 / 60.0);
-    ASSERT_EQ(Operations::Call("GameplayAnimationEvents.PlaySFX", {static_cast<int>(AudioClipType::Blast)}), "");
+    ASSERT_EQ(Operations::Call("GameplayAnimationEvents.PlaySFX", {static_cast<int>(AudioClipType::Blast)}).message(), "");
     ASSERT_TRUE(sound.SFXSource->clip);
     EXPECT_EQ(sound.SFXSource->clip->Name(), "Blast");
-    ASSERT_EQ(Operations::Call("GameplayAnimationEvents.PlaySFX", {999}), "");
+    ASSERT_EQ(Operations::Call("GameplayAnimationEvents.PlaySFX", {999}).message(), "");
     EXPECT_EQ(sound.SFXSource->clip->Name(), "Blast");
 }
 

@@ -33,8 +33,6 @@ protected:
     static constexpr int kRunFrameLimit = 60 * 20;
 
     void SetUp() override {
-        S_AllCars::ResetInstance();
-        S_MyResources::ResetInstance();
         // Every ad request fills, so a rewarded ad is ready whenever a test asks for one.
         Network().SetFillMode(SimulatedAds::FillMode::Always);
         GameFixture::SetUp();

@@ -20,7 +20,7 @@ TEST_F(LoadingDetailsTest, ThePersistentSceneIsBroughtInOnceARun) {
     EXPECT_EQ(Builds(LoadingManager::kLoadingScene), 4);
     EXPECT_EQ(Builds(LoadingManager::kPersistentScene), 1);
     EXPECT_EQ(world->FindComponents<GameManager>(true).size(), 1u);
-    EXPECT_FALSE(LoadingDetails::firstTime);
+    EXPECT_FALSE(LoadingDetails::firstTime());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using test::MenuFixture;
 
 class AnimatedObjectTest : public MenuFixture {
 protected:
-    ~AnimatedObjectTest() override { AnimatedObject::FirstTime = true; }
+    ~AnimatedObjectTest() override { AnimatedObject::FirstTime() = true; }
 
     // An element with an entrance animation, kept across scene loads.
     Animator& MakeElement(bool playOnEnable) {
@@ -31,10 +31,10 @@ protected:
 };
 
 TEST_F(AnimatedObjectTest, WithoutPlayOnEnableItPlaysOnceWhenItFirstStarts) {
-    AnimatedObject::FirstTime = true;
+    AnimatedObject::FirstTime() = true;
     Animator& animator = MakeElement(false);
     Frame();
-    EXPECT_FALSE(AnimatedObject::FirstTime);
+    EXPECT_FALSE(AnimatedObject::FirstTime());
     Frame();
     EXPECT_TRUE(Fired(animator));
     animator.ResetTrigger("PlayAnimation");
@@ -45,7 +45,7 @@ TEST_F(AnimatedObjectTest, WithoutPlayOnEnableItPlaysOnceWhenItFirstStarts) {
 }
 
 TEST_F(AnimatedObjectTest, WithPlayOnEnableALateElementPlaysOnEnablingAndAgainAfterTheWait) {
-    ASSERT_FALSE(AnimatedObject::FirstTime);  // the menu's own elements have started
+    ASSERT_FALSE(AnimatedObject::FirstTime());  // the menu's own elements have started
     Animator& animator = MakeElement(true);
     EXPECT_TRUE(Fired(animator));
     animator.ResetTrigger("PlayAnimation");

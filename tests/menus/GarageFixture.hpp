@@ -60,7 +60,7 @@ protected:
         }
         return shown;
     }
-    void Call(const std::string& operation) { ASSERT_EQ(Operations::Call(operation), ""); }
+    void Call(const std::string& operation) { ASSERT_EQ(Operations::Call(operation).message(), ""); }
 };
 
 }  // namespace rr::test

@@ -12,14 +12,15 @@
 #include "loading/LoadingDetails.hpp"
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/assets/Assets.hpp"
+#include "platform/core/EngineState.hpp"
+#include "platform/core/World.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
-#include "platform/core/World.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Input.hpp"
+#include "platform/vehicle_kit/VehicleSettings.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiPointer.hpp"
-#include "platform/vehicle_kit/VehicleSettings.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "scenes/GameBuild.hpp"
 
@@ -38,20 +39,14 @@ public:
 
 protected:
     GameFixture() {
-        Log::Clear();
-        Input::Reset();
-        Operations::Clear();
+        EngineState::Current().Reset();
         PreferenceStore::Open(":memory:");
         AssetPaths::SetRoot(RAMPRUSH_SOURCE_ASSETS);
-        Assets::ClearCache();
-        S_AllLevels::ResetInstance();
         AdServices::InstallSimulated();
-        VehicleSettings::Reset();
     }
     ~GameFixture() override {
         world.reset();
-        PreferenceStore::Close();
-        Input::Reset();
+        EngineState::Current().Reset();
     }
 
     void SetUp() override {
@@ -61,11 +56,10 @@ protected:
     virtual void BeforeBoot() {}
     virtual BuildTable MakeBuild() { return GameBuild(); }
 
-    // A fresh run of the game on the same save file, as after a restart of the app.
+    // A fresh run of the game on the same save file, as after a restart of the app (the
+    // old world's end drops its run).
     void Boot() {
         world.reset();
-        LoadingDetails::firstTime = true;
-        AdsManager::isInitialized = false;
         world = std::make_unique<World>(MakeBuild());
         world->LoadSceneAsync(kLoadingScene, LoadMode::Single);
         bootFrames = 0;

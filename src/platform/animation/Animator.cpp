@@ -188,9 +188,8 @@ bool Animator::FireDueEvents(const AnimatorState& state) {
     const std::uint64_t generation = generation_;
     while (nextEvent_ < state.events.size() && state.events[nextEvent_].time <= time_ + kTimeSlack) {
         const AnimationEvent& event = state.events[nextEvent_++];
-        const std::string error = Operations::Call(event.operation, event.args);
-        if (!error.empty())
-            Log::Error("Animator on " + Obj().Path() + ", state " + state.name + ": " + error);
+        const OpResult result = Operations::Call(event.operation, event.args);
+        if (!result) Log::Error("Animator on " + Obj().Path() + ", state " + state.name + ": " + result.message());
         if (generation != generation_) return false;
     }
     return true;

@@ -39,7 +39,7 @@ void AssetPaths::SetRoot(fs::path root) {
     s.set = true;
 }
 
-const fs::path& AssetPaths::Root() {
+fs::path AssetPaths::Root() {
     auto& s = rootState();
     std::lock_guard lock(s.mutex);
     if (!s.set) {

@@ -10,9 +10,11 @@ namespace rr {
 class AssetPaths {
 public:
     // Set once at startup; until then Root() is whatever Locate("", nullopt) finds
-    // (an empty path when nothing is found).
+    // (an empty path when nothing is found). A setting of the process, as the command line
+    // gives it: every world in the process reads the same data folder (the files read are
+    // cached per engine state, by absolute path).
     static void SetRoot(std::filesystem::path root);
-    static const std::filesystem::path& Root();
+    static std::filesystem::path Root();
 
     // The folder given by --assets when there is one (it must be an existing directory,
     // else nothing), otherwise the first of <binary dir>/assets,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/assets/AssetPaths.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 
 namespace fs = std::filesystem;
@@ -17,14 +18,12 @@ namespace {
 using CacheKey = std::pair<fs::path, std::type_index>;
 
 struct Cache {
+    static constexpr bool kKeptAcrossRuns = true;
     std::mutex mutex;
     std::map<CacheKey, std::shared_ptr<const void>> entries;
 };
 
-Cache& cache() {
-    static Cache c;
-    return c;
-}
+Cache& cache() { return EngineState::Current().Get<Cache>(); }
 
 // nlohmann says "[json.exception.parse_error.101] parse error at line 4, column 7: syntax
 // error ..."; keep the part from the position on.

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 
@@ -12,9 +13,14 @@ extern char** environ;
 
 namespace rr {
 namespace {
-bool gQuit = false;
-bool gHeadless = true;
-std::vector<std::string> gOpened;
+struct AppState {
+    static constexpr bool kKeptAcrossRuns = true;
+    bool quit = false;
+    bool headless = true;
+    std::vector<std::string> opened;
+};
+
+AppState& app() { return EngineState::Current().Get<AppState>(); }
 
 void SpawnOpener(const std::string& url) {
     std::string program = "xdg-open";
@@ -33,22 +39,22 @@ void SpawnOpener(const std::string& url) {
 }  // namespace
 
 void Application::Quit() {
-    gQuit = true;
+    app().quit = true;
     Log::Info("Application quit requested");
 }
-bool Application::QuitRequested() { return gQuit; }
-void Application::ResetQuit() { gQuit = false; }
+bool Application::QuitRequested() { return app().quit; }
+void Application::ResetQuit() { app().quit = false; }
 
 void Application::OpenUrl(const std::string& url) {
-    gOpened.push_back(url);
+    app().opened.push_back(url);
     Log::Info("Open URL: " + url);
-    if (!gHeadless) SpawnOpener(url);
+    if (!app().headless) SpawnOpener(url);
 }
 
-void Application::SetHeadless(bool headless) { gHeadless = headless; }
-bool Application::Headless() { return gHeadless; }
-const std::vector<std::string>& Application::OpenedUrls() { return gOpened; }
-void Application::ClearOpenedUrls() { gOpened.clear(); }
+void Application::SetHeadless(bool headless) { app().headless = headless; }
+bool Application::Headless() { return app().headless; }
+const std::vector<std::string>& Application::OpenedUrls() { return app().opened; }
+void Application::ClearOpenedUrls() { app().opened.clear(); }
 
 void Application::Pause() {
     if (World* world = World::Current()) world->SetApplicationPaused(true);

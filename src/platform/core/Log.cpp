@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/core/EngineState.hpp"
+
 namespace rr {
 namespace {
 
 struct LogState {
+    static constexpr bool kKeptAcrossRuns = true;
     bool echo = false;
     std::vector<LogLine> pending;
     std::vector<LogLine> history;
@@ -14,10 +17,7 @@ struct LogState {
     int nextListener = 1;
 };
 
-LogState& state() {
-    static LogState s;
-    return s;
-}
+LogState& state() { return EngineState::Current().Get<LogState>(); }
 
 // Long runs (the demo, soak scenarios) must not grow the history without bound.
 constexpr size_t kHistoryLimit = 10000;

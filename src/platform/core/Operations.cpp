@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 
 namespace rr {
@@ -13,10 +14,11 @@ struct Entry {
     Operations::Fn fn;
 };
 
-std::map<std::string, Entry>& registry() {
-    static std::map<std::string, Entry> r;
-    return r;
-}
+struct Registry {
+    std::map<std::string, Entry> entries;
+};
+
+std::map<std::string, Entry>& registry() { return EngineState::Current().Get<Registry>().entries; }
 
 bool Convert(const OpArg& in, OpArgType type, OpArg& out) {
     switch (type) {
@@ -54,31 +56,40 @@ bool Operations::Has(const std::string& name) { return registry().count(name) > 
 
 void Operations::Clear() { registry().clear(); }
 
-std::string Operations::Call(const std::string& name, const std::vector<OpArg>& args) {
+std::optional<std::vector<OpArgType>> Operations::Params(const std::string& name) {
     auto it = registry().find(name);
-    if (it == registry().end()) return "unknown operation " + name;
+    if (it == registry().end()) return std::nullopt;
+    return it->second.params;
+}
+
+OpResult Operations::Call(const std::string& name, const std::vector<OpArg>& args) {
+    using Kind = OpResult::Kind;
+    auto it = registry().find(name);
+    if (it == registry().end()) return {Kind::UnknownOperation, "unknown operation " + name};
     const Entry& entry = it->second;
     if (args.size() != entry.params.size())
-        return name + " takes " + std::to_string(entry.params.size()) + " argument(s), got " +
-               std::to_string(args.size());
+        return {Kind::BadArguments, name + " takes " + std::to_string(entry.params.size()) + " argument(s), got " +
+                                        std::to_string(args.size())};
     std::vector<OpArg> converted(args.size());
     for (size_t i = 0; i < args.size(); ++i)
         if (!Convert(args[i], entry.params[i], converted[i]))
-            return name + ": argument " + std::to_string(i + 1) + " must be " +
-                   TypeName(entry.params[i]) + ", got " + Describe(args[i]);
+            return {Kind::BadArguments, name + ": argument " + std::to_string(i + 1) + " must be " +
+                                            TypeName(entry.params[i]) + ", got " + Describe(args[i])};
     Fn fn = entry.fn;  // the operation may rebind itself
     try {
         fn(converted);
+    } catch (const NoLiveInstance& e) {
+        return {Kind::NoLiveInstance, e.what()};
     } catch (const std::exception& e) {
-        return name + ": " + e.what();
+        return {Kind::Threw, name + ": " + e.what()};
     }
     return {};
 }
 
 std::function<void()> Operations::Binding(const std::string& name, std::vector<OpArg> args) {
     return [name, args = std::move(args)] {
-        const std::string error = Call(name, args);
-        if (!error.empty()) Log::Error(error);
+        const OpResult result = Call(name, args);
+        if (!result) Log::Error(result.message());
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Object.hpp"
+#include "platform/core/OpResult.hpp"
 
 namespace rr {
 
@@ -26,11 +28,20 @@ public:
     template <class C, class R, class... A>
     static void Bind(const std::string& name, C* instance, R (C::*method)(A...));
     static bool Has(const std::string& name);
+    // The parameter types of a bound operation (what a control's binding must pass), or
+    // nullopt when there is no such operation.
+    static std::optional<std::vector<OpArgType>> Params(const std::string& name);
     static void Clear();
 
+    // Thrown by an operation whose instance is gone (Bind's do it).
+    class NoLiveInstance : public std::runtime_error {
+    public:
+        explicit NoLiveInstance(const std::string& name) : std::runtime_error("no live instance for " + name) {}
+    };
+
     // Converts the arguments to the operation's parameter types (an int is taken for a
-    // float) and runs it. Returns an empty string on success, otherwise what went wrong.
-    static std::string Call(const std::string& name, const std::vector<OpArg>& args = {});
+    // float) and runs it; the result says whether it ran, and if not why.
+    static OpResult Call(const std::string& name, const std::vector<OpArg>& args = {});
     // A callable for a scene control; a failure is logged as an error.
     static std::function<void()> Binding(const std::string& name, std::vector<OpArg> args = {});
 
@@ -77,7 +88,7 @@ void Operations::Bind(const std::string& name, C* instance, R (C::*method)(A...)
     Weak<C> target(instance);
     Register(name, {TypeOf<A>()...}, [target, method, name](const std::vector<OpArg>& args) {
         C* live = target.Get();
-        if (!live) throw std::runtime_error("no live instance for " + name);
+        if (!live) throw NoLiveInstance(name);
         [&]<size_t... I>(std::index_sequence<I...>) {
             (live->*method)(As<A>(args[I])...);
         }(std::index_sequence_for<A...>{});

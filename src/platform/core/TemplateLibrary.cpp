@@ -2,12 +2,15 @@
 
 #include <map>
 
+#include "platform/core/EngineState.hpp"
+
 namespace rr {
 namespace {
-std::map<std::string, Template>& library() {
-    static std::map<std::string, Template> templates;
-    return templates;
-}
+struct Library {
+    std::map<std::string, Template> templates;
+};
+
+std::map<std::string, Template>& library() { return EngineState::Current().Get<Library>().templates; }
 }  // namespace
 
 void TemplateLibrary::Register(const std::string& name, Template tmpl) {

@@ -4,11 +4,10 @@
 #include <exception>
 
 #include "platform/core/Log.hpp"
-#include "platform/core/MainThreadQueue.hpp"
 
 namespace rr {
 namespace {
-World* gCurrent = nullptr;
+thread_local World* gCurrent = nullptr;
 constexpr double kTimeSlack = 1e-6;
 constexpr int kStartRounds = 8;
 }  // namespace
@@ -23,16 +22,21 @@ struct World::SceneOp {
     int framesDone = 0;
 };
 
-World::World(BuildTable build)
-    : build_(std::move(build)), survivors_(std::make_unique<Scene>(Scene::kSurvivorsIndex, "Survivors")) {
+World::World(BuildTable build, std::shared_ptr<EngineState> state)
+    : state_(state ? std::move(state) : EngineState::Current().shared_from_this()),
+      build_(std::move(build)),
+      survivors_(std::make_unique<Scene>(Scene::kSurvivorsIndex, "Survivors")) {
     survivors_->live_ = true;
+    state_->WorldBegan();
+    previousState_ = EngineState::SetCurrent(state_.get());
     previous_ = gCurrent;
     gCurrent = this;
 }
 
 World::~World() {
     World* self = gCurrent;
-    gCurrent = this;  // components tearing down still reach their world
+    gCurrent = this;  // components tearing down still reach their world and its state
+    EngineState* selfState = EngineState::SetCurrent(state_.get());
     sceneOps_.clear();
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) TearDownScene(**it);
     TearDownScene(*survivors_);
@@ -41,7 +45,9 @@ World::~World() {
     routines_.StopAll();
     delayedCalls_.clear();
     physics_.reset();
+    state_->WorldEnded();
     gCurrent = (self == this) ? previous_ : self;
+    EngineState::SetCurrent(self == this ? previousState_ : selfState);
 }
 
 World* World::Current() { return gCurrent; }
@@ -63,8 +69,9 @@ void World::Guard(const char* what, const std::function<void()>& fn) {
 void World::Tick(double realDelta) {
     World* previous = gCurrent;
     gCurrent = this;
+    EngineState::Scope state(*state_);
     clock_.BeginFrame(realDelta);
-    MainThreadQueue::Drain();
+    state_->DrainPosted();
     AdvanceSceneOps();
     RunPendingStarts();
     RunPhysicsSteps();

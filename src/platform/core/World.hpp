@@ -10,6 +10,7 @@
 #include "platform/core/AsyncOperation.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/PhysicsBackend.hpp"
 #include "platform/core/RoutineScheduler.hpp"
 #include "platform/core/Scene.hpp"
@@ -29,19 +30,22 @@ using BuildTable = std::vector<SceneBuild>;
 enum class LoadMode { Single, Additive };
 
 // The engine: scenes, time, routines, delayed calls and the frame loop. Exactly one world
-// is current at a time; the faces (headless or desktop) advance it one frame at a time.
+// is current on a thread at a time; the faces (headless or desktop) advance it one frame at
+// a time. A world runs on an engine state (registries, caches, devices): the one current
+// where it is made unless it is handed one; two worlds on two threads each have their own.
 //
 // A frame: main-thread queue → scene loads and unloads → pending first-frame hooks →
 // physics steps (fixed 0.02 s of scaled time each) → every-frame hooks → delayed calls and
 // routines → late-frame hooks → drawing → end-of-frame routines → destruction.
 class World {
 public:
-    explicit World(BuildTable build = {});
+    explicit World(BuildTable build = {}, std::shared_ptr<EngineState> state = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     static World* Current();
+    EngineState& State() const { return *state_; }
 
     void Tick(double realDelta);
     Clock& GetClock() { return clock_; }
@@ -139,6 +143,8 @@ private:
     void CompactHookLists();
     static void Guard(const char* what, const std::function<void()>& fn);
 
+    std::shared_ptr<EngineState> state_;
+    EngineState* previousState_ = nullptr;
     Clock clock_;
     RoutineScheduler routines_{clock_};
     BuildTable build_;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.hpp"
+
 #include "platform/core/SceneObject.hpp"
 
 namespace rr {
 namespace {
-std::vector<Camera*>& live() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+struct LiveCameras {
+    std::vector<Camera*> cameras;
+};
+
+std::vector<Camera*>& live() { return EngineState::Current().Get<LiveCameras>().cameras; }
 }  // namespace
 
 void Camera::OnCreated() { live().push_back(this); }

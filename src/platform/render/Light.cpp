@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.hpp"
+
 namespace rr {
 namespace {
-std::vector<Light*>& live() {
-    static std::vector<Light*> lights;
-    return lights;
-}
+struct LiveLights {
+    std::vector<Light*> lights;
+};
+
+std::vector<Light*>& live() { return EngineState::Current().Get<LiveLights>().lights; }
 }  // namespace
 
 void Light::OnCreated() { live().push_back(this); }

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.hpp"
+
 #include "platform/core/SceneObject.hpp"
 
 namespace rr {
 namespace {
-std::vector<MeshRenderer*>& live() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
+struct LiveMeshRenderers {
+    std::vector<MeshRenderer*> renderers;
+};
+
+std::vector<MeshRenderer*>& live() { return EngineState::Current().Get<LiveMeshRenderers>().renderers; }
 }  // namespace
 
 MeshRenderer& MeshRenderer::AddTo(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 color) {

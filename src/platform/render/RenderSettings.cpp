@@ -1,11 +1,10 @@
 #include "platform/render/RenderSettings.hpp"
 
+#include "platform/core/EngineState.hpp"
+
 namespace rr {
 
-RenderSettings& RenderSettings::Current() {
-    static RenderSettings settings;
-    return settings;
-}
+RenderSettings& RenderSettings::Current() { return EngineState::Current().Get<RenderSettings>(); }
 
 void RenderSettings::Reset() { Current() = RenderSettings{}; }
 

@@ -1,11 +1,15 @@
 #include "platform/sdk/AdsSdk.hpp"
 
+#include "platform/core/EngineState.hpp"
+
 namespace rr {
 namespace {
-std::shared_ptr<AdsSdk>& installed() {
-    static std::shared_ptr<AdsSdk> sdk;
-    return sdk;
-}
+struct Installed {
+    static constexpr bool kKeptAcrossRuns = true;
+    std::shared_ptr<AdsSdk> sdk;
+};
+
+std::shared_ptr<AdsSdk>& installed() { return EngineState::Current().Get<Installed>().sdk; }
 }  // namespace
 
 AdsSdk* AdsSdk::Current() { return installed().get(); }

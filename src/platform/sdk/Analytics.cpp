@@ -1,5 +1,6 @@
 #include "platform/sdk/Analytics.hpp"
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/store/SqliteDatabase.hpp"
@@ -15,16 +16,14 @@ namespace rr {
 namespace {
 
 struct AnalyticsState {
+    static constexpr bool kKeptAcrossRuns = true;
     SqliteDatabase db;
     SqliteDatabase::Statement insert;
     std::string sessionId;
     std::vector<std::string> sessionEvents;
 };
 
-AnalyticsState& state() {
-    static AnalyticsState s;
-    return s;
-}
+AnalyticsState& state() { return EngineState::Current().Get<AnalyticsState>(); }
 
 int SetUpOutbox(sqlite3* db, std::string& error) {
     const int rc = SqliteDatabase::Execute(db,

@@ -1,11 +1,15 @@
 #include "platform/sdk/AppPlatform.hpp"
 
+#include "platform/core/EngineState.hpp"
+
 namespace rr {
 namespace {
-std::shared_ptr<AppPlatform>& installed() {
-    static std::shared_ptr<AppPlatform> platform;
-    return platform;
-}
+struct Installed {
+    static constexpr bool kKeptAcrossRuns = true;
+    std::shared_ptr<AppPlatform> platform;
+};
+
+std::shared_ptr<AppPlatform>& installed() { return EngineState::Current().Get<Installed>().platform; }
 }  // namespace
 
 const char* DependencyStatusName(DependencyStatus status) {

@@ -1,11 +1,15 @@
 #include "platform/sdk/ConsentSdk.hpp"
 
+#include "platform/core/EngineState.hpp"
+
 namespace rr {
 namespace {
-std::shared_ptr<ConsentSdk>& installed() {
-    static std::shared_ptr<ConsentSdk> sdk;
-    return sdk;
-}
+struct Installed {
+    static constexpr bool kKeptAcrossRuns = true;
+    std::shared_ptr<ConsentSdk> sdk;
+};
+
+std::shared_ptr<ConsentSdk>& installed() { return EngineState::Current().Get<Installed>().sdk; }
 }  // namespace
 
 const char* ConsentStatusName(ConsentStatus status) {

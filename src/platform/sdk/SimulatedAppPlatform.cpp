@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/MainThreadQueue.hpp"
 
@@ -17,8 +18,12 @@ void SimulatedAppPlatform::CheckAndFixDependenciesAsync(std::function<void(Depen
     ++started_;
     const auto delay = std::chrono::duration<double>(latency_);
     const DependencyStatus result = result_.load();
+    // The answer posts to the queue of the world that asked. That state outlives the check:
+    // the platform is installed in it, and joins its checks when it goes.
+    EngineState* asking = &EngineState::Current();
     std::lock_guard lock(mutex_);
-    checks_.emplace_back([delay, result, done = std::move(done)] {
+    checks_.emplace_back([delay, result, asking, done = std::move(done)] {
+        EngineState::Scope scope(*asking);
         std::this_thread::sleep_for(delay);
         try {
             if (done) done(result);

@@ -4,18 +4,14 @@
 
 namespace rr {
 
-// The ears of the game. Its settings are global: the master volume scales every source,
+// The ears of the game. Its settings are the run's (kept in the engine state): the master volume scales every source,
 // and while paused no source advances (they keep their positions).
 class AudioListener : public Component {
 public:
-    static float Volume() { return volume_; }
+    static float Volume();
     static void SetVolume(float volume);  // clamped to 0..1
-    static bool Paused() { return paused_; }
-    static void SetPaused(bool paused) { paused_ = paused; }
-
-private:
-    static inline float volume_ = 1.0f;
-    static inline bool paused_ = false;
+    static bool Paused();
+    static void SetPaused(bool paused);
 };
 
 }  // namespace rr

@@ -4,20 +4,20 @@
 #include <cmath>
 
 #include "platform/core/Clock.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/sound/AudioListener.hpp"
 
 namespace rr {
 namespace {
 
-std::vector<AudioSource*>& registry() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
+struct Sources {
+    std::vector<AudioSource*> live;
+    std::vector<std::string> startedEffects;
+};
 
-std::vector<std::string>& startedEffects() {
-    static std::vector<std::string> names;
-    return names;
-}
+Sources& sources() { return EngineState::Current().Get<Sources>(); }
+std::vector<AudioSource*>& registry() { return sources().live; }
+std::vector<std::string>& startedEffects() { return sources().startedEffects; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceStore.hpp"
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/SqliteDatabase.hpp"
 
@@ -27,6 +28,7 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 struct StoreState {
+    static constexpr bool kKeptAcrossRuns = true;
     SqliteDatabase db;
     SqliteDatabase::Statement upsert;
     SqliteDatabase::Statement remove;
@@ -34,10 +36,7 @@ struct StoreState {
     Cache cache;
 };
 
-StoreState& state() {
-    static StoreState s;
-    return s;
-}
+StoreState& state() { return EngineState::Current().Get<StoreState>(); }
 
 void EnsureOpen() {
     if (!state().db.IsOpen()) PreferenceStore::Open(SqliteDatabase::kMemory);

@@ -8,7 +8,7 @@ namespace rr {
 // One per UI: which object is selected (the widget last pressed or clicked).
 class EventSystem : public Component {
 public:
-    static inline EventSystem* Instance = nullptr;
+    static inline thread_local EventSystem* Instance = nullptr;
 
     // nullptr when nothing is selected or the selected object has been destroyed.
     SceneObject* SelectedObject() const { return selected_.Get(); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 
 namespace rr {
@@ -34,10 +35,7 @@ struct State {
     glm::vec2 screenSize{1280.0f, 720.0f};
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return EngineState::Current().Get<State>(); }
 
 Touch* FindTouch(int fingerId) {
     for (Touch& t : S().touches)

@@ -1,8 +1,8 @@
 #include "platform/vehicle_kit/CarAssembly.hpp"
 
 #include <map>
-#include <mutex>
 
+#include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -17,16 +17,19 @@ namespace rr {
 namespace {
 
 // Clips are synthesised once per recipe and shared by every car that uses it. They are kept
-// for the whole run: the same cars come back with every level and every menu visit (the
-// garage shows them all at once anyway), and synthesising them again was a visible share
-// of a level's start.
+// for the whole session, across runs: the same cars come back with every level and every
+// menu visit (the garage shows them all at once anyway), and synthesising them again was a
+// visible share of a level's start.
+struct ClipCache {
+    static constexpr bool kKeptAcrossRuns = true;
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+};
+
 std::shared_ptr<const AudioClip> ClipFor(const CarTemplate& car, const std::string& sound) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     auto recipe = car.sounds.find(sound);
     if (recipe == car.sounds.end()) return nullptr;
     const std::string key = recipe->second.dump();
-    std::lock_guard lock(mutex);
+    auto& cache = EngineState::Current().Get<ClipCache>().clips;
     if (auto clip = cache[key]) return clip;
     try {
         auto clip = AudioClip::FromJson(recipe->second);

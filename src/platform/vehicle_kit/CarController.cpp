@@ -275,14 +275,14 @@ DriveInputs CarController::DeviceInputs() const {
         in.boost = Input::KeyHeld(Key::Shift) ? 1.0f : 0.0f;
         return in;
     }
-    in.throttle = MobileInput::gas;
-    in.brake = MobileInput::brake;
-    in.handbrake = MobileInput::handbrake;
-    in.boost = MobileInput::boost;
+    in.throttle = MobileInput::Current().gas;
+    in.brake = MobileInput::Current().brake;
+    in.handbrake = MobileInput::Current().handbrake;
+    in.boost = MobileInput::Current().boost;
     switch (VehicleSettings::MobileMode()) {
-    case MobileControlMode::Buttons: in.steer = MobileInput::right - MobileInput::left; break;
-    case MobileControlMode::Tilt: in.steer = MobileInput::tilt; break;
-    case MobileControlMode::SteeringWheel: in.steer = MobileInput::steeringWheel; break;
+    case MobileControlMode::Buttons: in.steer = MobileInput::Current().right - MobileInput::Current().left; break;
+    case MobileControlMode::Tilt: in.steer = MobileInput::Current().tilt; break;
+    case MobileControlMode::SteeringWheel: in.steer = MobileInput::Current().steeringWheel; break;
     }
     return in;
 }

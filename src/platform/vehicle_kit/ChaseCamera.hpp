@@ -20,7 +20,7 @@ class CinematicCamera;
 // looks straight down.
 class ChaseCamera : public Component {
 public:
-    static inline ChaseCamera* Instance = nullptr;
+    static inline thread_local ChaseCamera* Instance = nullptr;
 
     CameraMode cameraMode = CameraMode::ThirdPerson;
     float TPSDistance = 6.0f;

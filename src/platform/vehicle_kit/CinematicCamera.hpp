@@ -22,7 +22,7 @@ class CarController;
 // object itself also moves to it every late frame.
 class CinematicCamera : public Component {
 public:
-    static inline CinematicCamera* Instance = nullptr;
+    static inline thread_local CinematicCamera* Instance = nullptr;
 
     std::vector<CinematicShot> shots;
     float orbitRadius = 7.0f;

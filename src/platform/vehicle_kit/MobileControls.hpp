@@ -11,7 +11,7 @@ namespace rr {
 // Its descendants named "SteeringButtons", "SteeringWheel" and "Panel" are taken when not set.
 class MobileControls : public Component {
 public:
-    static inline MobileControls* Instance = nullptr;
+    static inline thread_local MobileControls* Instance = nullptr;
 
     Weak<SceneObject> steeringButtons;
     Weak<SceneObject> steeringWheel;

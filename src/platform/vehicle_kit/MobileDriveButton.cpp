@@ -37,12 +37,12 @@ void MobileDriveButton::OnDisabled() {
 
 void MobileDriveButton::Write(float value) const {
     switch (control) {
-    case DriveControl::Gas: MobileInput::gas = value; break;
-    case DriveControl::Brake: MobileInput::brake = value; break;
-    case DriveControl::Left: MobileInput::left = value; break;
-    case DriveControl::Right: MobileInput::right = value; break;
-    case DriveControl::Handbrake: MobileInput::handbrake = value; break;
-    case DriveControl::Boost: MobileInput::boost = value; break;
+    case DriveControl::Gas: MobileInput::Current().gas = value; break;
+    case DriveControl::Brake: MobileInput::Current().brake = value; break;
+    case DriveControl::Left: MobileInput::Current().left = value; break;
+    case DriveControl::Right: MobileInput::Current().right = value; break;
+    case DriveControl::Handbrake: MobileInput::Current().handbrake = value; break;
+    case DriveControl::Boost: MobileInput::Current().boost = value; break;
     }
 }
 

@@ -43,14 +43,14 @@ void MobileSteeringWheel::OnFrame() {
         const float back = returnSpeed * Time::UnscaledDeltaTime();
         angle_ = angle_ > 0.0f ? std::max(0.0f, angle_ - back) : std::min(0.0f, angle_ + back);
     }
-    MobileInput::steeringWheel = angle_ / maxAngle;
+    MobileInput::Current().steeringWheel = angle_ / maxAngle;
     Obj().SetLocalRotation(glm::angleAxis(glm::radians(-angle_), glm::vec3(0, 0, 1)));
 }
 
 void MobileSteeringWheel::OnDisabled() {
     finger_ = -1;
     angle_ = 0.0f;
-    MobileInput::steeringWheel = 0.0f;
+    MobileInput::Current().steeringWheel = 0.0f;
 }
 
 }  // namespace rr

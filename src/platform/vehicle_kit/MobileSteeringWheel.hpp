@@ -6,7 +6,7 @@ namespace rr {
 
 // An on-screen steering wheel on a UI object: a finger that presses inside its rect turns
 // it by going round its centre, up to maxAngle either way; let go, it returns to the
-// middle at returnSpeed. Its angle over maxAngle is MobileInput::steeringWheel.
+// middle at returnSpeed. Its angle over maxAngle is MobileInput::Current().steeringWheel.
 class MobileSteeringWheel : public Component {
 public:
     float maxAngle = 270.0f;     // degrees of wheel for full lock

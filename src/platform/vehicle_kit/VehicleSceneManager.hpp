@@ -33,7 +33,7 @@ public:
                                              SceneObject* parent = nullptr);
 
 private:
-    static inline Weak<CarController> player_;
+    static inline thread_local Weak<CarController> player_;
 };
 
 }  // namespace rr

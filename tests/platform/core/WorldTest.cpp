@@ -5,6 +5,7 @@
 
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/MainThreadQueue.hpp"
 #include "platform/core/World.hpp"
 
@@ -212,7 +213,10 @@ TEST_F(WorldTest, PauseReachesActiveComponents) {
 
 TEST_F(WorldTest, MainThreadQueueRunsPostedWorkAtTheNextFrame) {
     int ran = 0;
-    std::thread([&] { MainThreadQueue::Post([&] { ++ran; }); }).join();
+    std::thread([&] {
+        EngineState::Scope scope(world.State());  // the thread works for this world
+        MainThreadQueue::Post([&] { ++ran; });
+    }).join();
     EXPECT_EQ(ran, 0);
     world.Tick(kFrame);
     EXPECT_EQ(ran, 1);

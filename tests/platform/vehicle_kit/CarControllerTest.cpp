@@ -315,30 +315,30 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Input::SetKey(Key::W, true);
                        Input::SetKey(Key::Right, true);
-                       MobileInput::gas = 1;
+                       MobileInput::Current().gas = 1;
                    }, 1, 1},
         DeviceCase{"keyboard_ignores_screen", ControllerType::Keyboard, MobileControlMode::Buttons,
                    [] {
-                       MobileInput::gas = 1;
-                       MobileInput::left = 1;
+                       MobileInput::Current().gas = 1;
+                       MobileInput::Current().left = 1;
                    }, 0, 0},
         DeviceCase{"buttons", ControllerType::Mobile, MobileControlMode::Buttons,
                    [] {
-                       MobileInput::gas = 1;
-                       MobileInput::left = 1;
-                       MobileInput::tilt = 0.5f;
+                       MobileInput::Current().gas = 1;
+                       MobileInput::Current().left = 1;
+                       MobileInput::Current().tilt = 0.5f;
                    },
                    1, -1},
         DeviceCase{"tilt", ControllerType::Mobile, MobileControlMode::Tilt,
                    [] {
-                       MobileInput::gas = 1;
-                       MobileInput::left = 1;
-                       MobileInput::tilt = 0.5f;
+                       MobileInput::Current().gas = 1;
+                       MobileInput::Current().left = 1;
+                       MobileInput::Current().tilt = 0.5f;
                    },
                    1, 0.5f},
         DeviceCase{"wheel", ControllerType::Mobile, MobileControlMode::SteeringWheel,
                    [] {
-                       MobileInput::steeringWheel = -0.25f;
+                       MobileInput::Current().steeringWheel = -0.25f;
                        Input::SetKey(Key::W, true);
                    },
                    0, -0.25f}),

@@ -68,15 +68,15 @@ TEST_F(MobileControlsTest, ButtonsActWhileHeldAndSeveralAtOnce) {
     Input::BeginTouch(0, Screen({1180, 100}));
     Input::BeginTouch(1, Screen({125, 100}));
     Frame();
-    EXPECT_EQ(MobileInput::gas, 1.0f);
-    EXPECT_EQ(MobileInput::left, 1.0f);
-    EXPECT_EQ(MobileInput::right, 0.0f);
+    EXPECT_EQ(MobileInput::Current().gas, 1.0f);
+    EXPECT_EQ(MobileInput::Current().left, 1.0f);
+    EXPECT_EQ(MobileInput::Current().right, 0.0f);
     Frame();  // still held, no longer "began"
-    EXPECT_EQ(MobileInput::gas, 1.0f);
+    EXPECT_EQ(MobileInput::Current().gas, 1.0f);
     Input::EndTouch(0, Screen({1180, 100}));
     Frame();
-    EXPECT_EQ(MobileInput::gas, 0.0f);
-    EXPECT_EQ(MobileInput::left, 1.0f);
+    EXPECT_EQ(MobileInput::Current().gas, 0.0f);
+    EXPECT_EQ(MobileInput::Current().left, 1.0f);
 }
 
 TEST_F(MobileControlsTest, TheModeShowsButtonsOrTheWheel) {
@@ -97,10 +97,10 @@ TEST_F(MobileControlsTest, TheModeShowsButtonsOrTheWheel) {
 TEST_F(MobileControlsTest, HidingTheButtonsLetsGoOfThem) {
     Input::BeginTouch(1, Screen({125, 100}));
     Frame();
-    ASSERT_EQ(MobileInput::left, 1.0f);
+    ASSERT_EQ(MobileInput::Current().left, 1.0f);
     VehicleSettings::SetMobileMode(MobileControlMode::SteeringWheel);
     Frame();
-    EXPECT_EQ(MobileInput::left, 0.0f);
+    EXPECT_EQ(MobileInput::Current().left, 0.0f);
 }
 
 TEST_F(MobileControlsTest, TheWheelTurnsWithTheFingerAndComesBack) {
@@ -114,11 +114,11 @@ TEST_F(MobileControlsTest, TheWheelTurnsWithTheFingerAndComesBack) {
     Input::MoveTouch(3, Screen({300, 150}));
     Frame();
     EXPECT_NEAR(wheel.Angle(), 90.0f, 0.5f);
-    EXPECT_NEAR(MobileInput::steeringWheel, 90.0f / wheel.maxAngle, 0.01f);
+    EXPECT_NEAR(MobileInput::Current().steeringWheel, 90.0f / wheel.maxAngle, 0.01f);
     Input::EndTouch(3, Screen({300, 150}));
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(wheel.Angle(), 0.0f);
-    EXPECT_EQ(MobileInput::steeringWheel, 0.0f);
+    EXPECT_EQ(MobileInput::Current().steeringWheel, 0.0f);
 }
 
 TEST(VehicleSettingsTest, AControlModeOutOfRangeIsRefusedWithALine) {
