@@ -27,11 +27,6 @@ ImU32 Colour(glm::vec4 c) {
                     int(c.a * 255.0f + 0.5f));
 }
 
-bool EndsWith(const std::string& s, const char* suffix) {
-    const size_t n = std::char_traits<char>::length(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 // Ease-out: quick at first, settling at the end.
 float Ease(float t) { return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t); }
 
@@ -113,15 +108,12 @@ void UiPainter::CollectOpenings(const World& world) {
         if (!animator->IsActiveAndEnabled() || !animator->Controller()) continue;
         const auto& states = animator->Controller()->States();
         const int index = animator->Controller()->StateIndex(animator->CurrentStateName());
-        if (index < 0 || states[size_t(index)].length <= 0.0f) continue;
+        if (index < 0) continue;
+        const AnimatorState& state = states[size_t(index)];
+        if (state.opens.empty() || state.length <= 0.0f) continue;
         const float t = std::clamp(animator->NormalizedTime(), 0.0f, 1.0f);
         if (t >= 1.0f) continue;
-        for (const AnimationEvent& event : states[size_t(index)].events) {
-            if (!EndsWith(event.operation, ".Show") || event.args.empty()) continue;
-            const auto* name = std::get_if<std::string>(&event.args.front());
-            if (!name) continue;
-            if (SceneObject* panel = world.FindObject(*name)) opening_[panel] = t;
-        }
+        if (SceneObject* panel = world.FindObject(state.opens)) opening_[panel] = t;
     }
 }
 
