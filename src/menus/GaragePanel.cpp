@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/BackStack.hpp"
 #include "menus/BottomLeftPanel.hpp"
@@ -178,7 +179,7 @@ void GaragePanel::BuyCar() {
 
 void GaragePanel::Play() {
     if (LoadingManager* loader = LoadingManager::Instance)
-        loader->LoadScene(LoadingManager::kGameplayScene, true, true, false);
+        loader->LoadScene(BuildIndex::kGameplay, true, true, false);
     else
         Log::Error("GaragePanel: no scene loader to start the level");
 }

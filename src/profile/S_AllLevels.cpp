@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "loading/BuildIndex.hpp"
 #include "platform/assets/Assets.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -38,7 +39,7 @@ void S_AllLevels::ResetInstance() { Cached().reset(); }
 
 int S_AllLevels::TotalLevels() const {
     const World* world = World::Current();
-    return (world ? world->SceneCountInBuild() : 0) - kFirstLevelBuildIndex;
+    return (world ? world->SceneCountInBuild() : 0) - BuildIndex::kFirstLevel;
 }
 
 int S_AllLevels::PP_CurrentLevelNumber() const { return PreferenceStore::GetInt(kCurrentLevelKey, 0); }

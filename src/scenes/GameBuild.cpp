@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "loading/BuildIndex.hpp"
 #include "scenes/GameplayScene.hpp"
 #include "scenes/LevelFile.hpp"
 #include "scenes/LevelScene.hpp"
@@ -12,17 +13,15 @@
 
 namespace rr {
 
-// Build indices 0 to 4 are the fixed scenes; every scene after them is a level (level n at
-// n + 5), so the level count is the scene count minus 5. The level scenes are appended here,
-// one per level file, in level order.
+// The fixed scenes stand at their BuildIndex; every scene after them is a level, appended
+// here one per level file, in level order.
 BuildTable GameBuild() {
-    BuildTable table = {
-        {"Loading", LoadingScene::Build},
-        {"Persistent", PersistentScene::Build},
-        {"MainMenu", MainMenuScene::Build},
-        {"Gameplay", GameplayScene::Build},
-        {"MessageDialog", MessageDialogScene::Build},
-    };
+    BuildTable table(BuildIndex::kFirstLevel);
+    table[BuildIndex::kLoading] = {"Loading", LoadingScene::Build};
+    table[BuildIndex::kPersistent] = {"Persistent", PersistentScene::Build};
+    table[BuildIndex::kMainMenu] = {"MainMenu", MainMenuScene::Build};
+    table[BuildIndex::kGameplay] = {"Gameplay", GameplayScene::Build};
+    table[BuildIndex::kMessageDialog] = {"MessageDialog", MessageDialogScene::Build};
     // Every file is read before the game starts: one that cannot be used throws AssetError
     // here, so the game never runs with a half-read level.
     for (LevelFile& level : LevelFile::LoadAll())

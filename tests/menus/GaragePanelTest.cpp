@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "menus/GaragePanel.hpp"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST_F(GaragePanelTest, BuyingNeedsMoreCashThanThePrice) {
         EXPECT_EQ(Cars().PP_CurrentCar(), c.bought ? 1 : 0) << c.extraCash;
         EXPECT_EQ(Shown("PlayCar"), c.bought) << c.extraCash;
         EXPECT_EQ(Shown("BuyCarButton"), !c.bought) << c.extraCash;
-        EXPECT_EQ(IsLoaded(InformationPanel::kDialogBuildIndex), !c.bought) << c.extraCash;
+        EXPECT_EQ(IsLoaded(BuildIndex::kMessageDialog), !c.bought) << c.extraCash;
         if (!c.bought) {
             EXPECT_EQ(Text("infoParagraph"), "Not Enough Money");
         }

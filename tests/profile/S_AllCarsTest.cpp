@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "profile/S_AllCars.hpp"
 
 #include <gtest/gtest.h>
@@ -237,7 +238,7 @@ TEST_F(S_AllCarsInGameTest, TooLittleCashOpensTheMessageDialogAndChangesNothing)
     S_AllCars catalog = Catalog(2);
     catalog.CarPrices[1] = 2500;
     EXPECT_FALSE(catalog.BuyCar(1, true));
-    EXPECT_EQ(FramesUntil([this] { return IsLoaded(4); }, 120) >= 0, true) << "the message dialog opens";
+    EXPECT_EQ(FramesUntil([this] { return IsLoaded(BuildIndex::kMessageDialog); }, 120) >= 0, true) << "the message dialog opens";
     EXPECT_EQ(InformationPanel::Instance->Paragraph, "Not Enough Money");
     EXPECT_EQ(InformationPanel::Instance->Heading, "");
     EXPECT_EQ(GameManager::Instance->Cash(), 2500);
