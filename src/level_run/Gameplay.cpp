@@ -43,10 +43,6 @@ constexpr float kApplauseSeconds = 2.5f;
 constexpr float kFireworksSeconds = 2.5f;
 constexpr float kStarBurstSeconds = 0.2f;
 
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
 template <class T>
 void ShowObjectOf(const Weak<T>& component, bool on) {
     if (T* c = component.Get()) c->Obj().SetActive(on);

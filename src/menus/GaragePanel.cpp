@@ -23,10 +23,6 @@ constexpr glm::vec4 kWhiteSpark{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr const char* kEnableCurrentCar = "EnableCurrentCar";
 constexpr const char* kStopSpark = "StopSpark";
 
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
 void Fill(const Weak<Image>& image, float amount) {
     if (Image* i = image.Get()) i->SetFillAmount(amount);
 }

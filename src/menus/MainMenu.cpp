@@ -18,10 +18,6 @@
 namespace rr {
 namespace {
 
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
 // Panels that live in the menu scene open through the history while the menu is there.
 void OpenThroughHistory(SceneObject& panel) {
     if (MainMenu::Instance) Show(MainMenu::Instance->BackButton, true);

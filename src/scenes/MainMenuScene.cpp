@@ -54,10 +54,6 @@ constexpr int kStarCount = 3;
 
 Place Centre(glm::vec2 position, glm::vec2 size) { return Place::At({0.5f, 0.5f}, position, size); }
 
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
 Button& SecondaryButton(SceneObject& parent, const std::string& name, const std::string& label, const Place& place,
                         const std::string& operation) {
     return MenuLook::SecondaryButton(parent, name, label, place, operation);
