@@ -1,41 +1,17 @@
 #include "profile/S_AllLevels.hpp"
 
-#include <exception>
-
 #include "loading/BuildIndex.hpp"
-#include "platform/assets/Assets.hpp"
-#include "platform/core/Log.hpp"
+#include "platform/assets/CatalogCache.hpp"
 #include "platform/core/World.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
 namespace rr {
-namespace {
-
-std::shared_ptr<const S_AllLevels>& Cached() {
-    static std::shared_ptr<const S_AllLevels> cached;
-    return cached;
-}
-
-std::shared_ptr<const S_AllLevels> LoadCatalog() {
-    try {
-        if (auto loaded = Assets::Load<S_AllLevels>(S_AllLevels::kAssetType)) return loaded;
-        Log::Error(Assets::ResourcePath(S_AllLevels::kAssetType) +
-                   ": no level catalog there; levels go on without their button templates");
-    } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + "; levels go on without their button templates");
-    }
-    return std::make_shared<const S_AllLevels>();
-}
-
-}  // namespace
 
 const S_AllLevels* S_AllLevels::Instance() {
-    auto& cached = Cached();
-    if (!cached) cached = LoadCatalog();
-    return cached.get();
+    return CatalogCache::Get<S_AllLevels>({"level catalog", "levels go on without their button templates"}).get();
 }
 
-void S_AllLevels::ResetInstance() { Cached().reset(); }
+void S_AllLevels::ResetInstance() { CatalogCache::Reset<S_AllLevels>(); }
 
 int S_AllLevels::TotalLevels() const {
     const World* world = World::Current();
