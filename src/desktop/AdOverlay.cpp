@@ -55,8 +55,8 @@ void AdOverlay::Draw(ImDrawList& list, const UiPainter& painter, glm::vec2 scree
 }
 
 void AdOverlay::Button(ImDrawList& list, const UiPainter& painter, const Rect& rect, const std::string& label,
-                       Action action, unsigned colour) {
-    list.AddRectFilled(Min(rect), Max(rect), colour, rect.h * 0.25f);
+                       Action action, unsigned color) {
+    list.AddRectFilled(Min(rect), Max(rect), color, rect.h * 0.25f);
     const float pixels = rect.h * 0.45f;
     UiPainter::DrawLabel(list, painter.FontFor(pixels), label, pixels, 4, glm::vec4(1.0f), rect);
     controls_.push_back({rect, action});

@@ -186,13 +186,13 @@ glm::vec4 GaragePanel::SparkColor(int index) const {
 }
 
 void GaragePanel::Spark(int target) {
-    const glm::vec4 colour = SparkColor(target);
-    const glm::vec3 rgb{colour.r, colour.g, colour.b};
+    const glm::vec4 color = SparkColor(target);
+    const glm::vec3 rgb{color.r, color.g, color.b};
     const Gradient fade({{0.0f, rgb}, {1.0f, rgb}}, {{0.0f, 1.0f}, {1.0f, 0.0f}});
     for (const Weak<ParticleSystem>* system : {&SparkParticle, &SparkParticleTwo}) {
         if (ParticleSystem* p = system->Get()) {
             p->Play();
-            p->colourOverLifetime = fade;
+            p->colorOverLifetime = fade;
         }
     }
     CancelInvoke(kStopSpark);

@@ -138,7 +138,7 @@ TEST_F(S_AllCarsTest, IndexesOutsideTheListAreRefusedWithoutTouchingTheSave) {
     EXPECT_EQ(catalog.PP_CurrentCar(), 0);
 }
 
-TEST_F(S_AllCarsTest, SparksOfCarsWithoutAColourAreWhite) {
+TEST_F(S_AllCarsTest, SparksOfCarsWithoutAColorAreWhite) {
     S_AllCars catalog = Catalog(3);
     catalog.CarColors = {{1, 0, 0, 1}};
     EXPECT_EQ(catalog.SparkColor(0), glm::vec4(1, 0, 0, 1));
@@ -191,7 +191,7 @@ TEST_F(S_AllCarsFileTest, ABrokenCatalogIsNamedAndTheStockCarCanStillBeDriven) {
     };
     for (const Case& c : {Case{"a key twice", Car("cars/good.json", "K") + "," + Car("cars/good.json", "K"), "ownedKey"},
                           Case{"a negative price", Car("cars/good.json", "K", R"(, "price": -1)"), "price"},
-                          Case{"a colour of three", Car("cars/good.json", "K", R"(, "color": [1, 1, 1])"), "color"},
+                          Case{"a color of three", Car("cars/good.json", "K", R"(, "color": [1, 1, 1])"), "color"},
                           Case{"a rating above 1", R"({"template": "cars/good.json", "price": 1, "ownedKey": "K",
                                 "description": {"CarName": "A", "Grip": 1.5}})",
                                "Grip"},
