@@ -21,6 +21,7 @@
 #include "platform/core/EngineState.hpp"
 #include "desktop/DesktopView.hpp"
 #include "level_run/Gameplay.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/core/Log.hpp"
@@ -75,7 +76,7 @@ struct WindowedGame {
 
     bool StartLevel() {
         S_AllLevels::Instance()->SetPP_CurrentLevelNumber(0);
-        LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+        LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
         for (int i = 0; i < kLevelStartFrames; ++i) {
             session->Frame();
             Gameplay* gameplay = Gameplay::Instance;

@@ -17,6 +17,7 @@
 #include "platform/core/EngineState.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -81,7 +82,7 @@ BENCHMARK(BM_LevelRun)->Arg(1)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->
 // Frames until the countdown lets the car go, then the autopilot takes it.
 StuntCar* DrivenCar(GameSession& session, int level) {
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level - 1);
-    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+    LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
     for (int i = 0; i < LevelChecker::kStartFrameLimit; ++i) {
         session.Frame({}, kFrame);
         Gameplay* gameplay = Gameplay::Instance;

@@ -11,6 +11,7 @@
 #include "platform/core/EngineState.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/vehicle_kit/Autopilot.hpp"
@@ -33,7 +34,7 @@ void LevelRunFrame(benchmark::State& state) {
         return;
     }
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(static_cast<int>(state.range(0)));
-    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+    LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
     StuntCar* car = nullptr;
     for (int i = 0; i < kStartFrameLimit && !car; ++i) {
         session.Frame();

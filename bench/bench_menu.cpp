@@ -7,6 +7,7 @@
 
 #include "ads/AdServices.hpp"
 #include "ads/AdsManager.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingDetails.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/LevelsPanel.hpp"
@@ -25,7 +26,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrameLimit = 600;
 
 bool AtMenu(const World& world) {
-    return world.SceneByBuildIndex(LoadingManager::kMenuScene) && !world.SceneByBuildIndex(LoadingManager::kLoadingScene);
+    return world.SceneByBuildIndex(BuildIndex::kMainMenu) && !world.SceneByBuildIndex(BuildIndex::kLoading);
 }
 
 void Tick(World& world) {
@@ -41,7 +42,7 @@ std::unique_ptr<World> BootToMenu() {
     AssetPaths::SetRoot(RAMPRUSH_SOURCE_ASSETS);
     AdServices::InstallSimulated();
     auto world = std::make_unique<World>(GameBuild());
-    world->LoadSceneAsync(LoadingManager::kLoadingScene, LoadMode::Single);
+    world->LoadSceneAsync(BuildIndex::kLoading, LoadMode::Single);
     for (int i = 0; i < kFrameLimit && !AtMenu(*world); ++i) Tick(*world);
     return world;
 }
@@ -54,9 +55,9 @@ void BM_MenuVisit(benchmark::State& state) {
     }
     int frames = 0;
     for (auto _ : state) {
-        LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, false, false, false);
+        LoadingManager::Instance->LoadScene(BuildIndex::kMainMenu, false, false, false);
         int i = 0;
-        for (; i < kFrameLimit && world->SceneByBuildIndex(LoadingManager::kLoadingScene) == nullptr; ++i) Tick(*world);
+        for (; i < kFrameLimit && world->SceneByBuildIndex(BuildIndex::kLoading) == nullptr; ++i) Tick(*world);
         for (; i < kFrameLimit && !AtMenu(*world); ++i) Tick(*world);
         frames += i;
     }

@@ -2,6 +2,7 @@
 
 #include "ads/AdServices.hpp"
 #include "ads/AdTestScreen.hpp"
+#include "loading/BuildIndex.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/core/Application.hpp"
@@ -62,7 +63,7 @@ void GameSession::Boot() {
         AdTestScreen::Build(world_->CreateScene("AdTestScreen"),
                             adTestScreen_ ? adTestScreen_ : SceneDocuments::Load(SceneDocuments::kAdTestScreen));
     else if (world_->SceneCountInBuild() > 0)
-        world_->LoadSceneAsync(0, LoadMode::Single);
+        world_->LoadSceneAsync(BuildIndex::kLoading, LoadMode::Single);
     else
         Log::Info("The build has no scenes yet: the world starts empty");
 }

@@ -11,6 +11,7 @@
 #include "app/RunObserver.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
@@ -28,8 +29,6 @@ namespace rr {
 namespace {
 
 constexpr const char* kPlayOperation = "MainMenu.PlayLevel";
-constexpr int kMenuScene = 2;
-constexpr int kLoadingScene = 0;
 constexpr int kFirstLevel = 0;
 
 // Follows the game frame by frame and tells what changed since the frame before.
@@ -57,7 +56,7 @@ public:
 
     bool AtMenu() const {
         World& world = *session_.GetWorld();
-        return world.SceneByBuildIndex(kMenuScene) && !world.SceneByBuildIndex(kLoadingScene);
+        return world.SceneByBuildIndex(BuildIndex::kMainMenu) && !world.SceneByBuildIndex(BuildIndex::kLoading);
     }
 
 private:
@@ -102,7 +101,7 @@ private:
             Say("the gameplay screen shows " + (number ? number->text : std::string("?")));
         }
         // Under the loading screen the countdown has not begun; nobody sees its first digit yet.
-        if (!world.SceneByBuildIndex(kLoadingScene)) LookAtCountdown(gameplay);
+        if (!world.SceneByBuildIndex(BuildIndex::kLoading)) LookAtCountdown(gameplay);
         StuntCar* car = gameplay.playerCar.Get();
         if (car) LookAtCar(gameplay, *car);
         if (gameplay.missionCompleted && !finished_) {
@@ -229,7 +228,7 @@ bool PressPlay(Narrator& narrator) {
     }
     narrator.Say("main menu: PLAY (LEVEL 1)");
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(kFirstLevel);
-    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, true, true, false);
+    LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, true, true, false);
     return true;
 }
 

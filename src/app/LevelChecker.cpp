@@ -14,6 +14,7 @@
 #include "app/GameSession.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingDetails.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/assets/AssetError.hpp"
@@ -34,8 +35,6 @@
 namespace rr {
 namespace {
 
-constexpr int kMenuScene = 2;
-constexpr int kLoadingScene = 0;
 
 std::string OneDecimal(double value) {
     char text[32];
@@ -50,7 +49,7 @@ std::string Place(glm::vec3 p) {
 }
 
 bool AtMenu(World& world) {
-    return world.SceneByBuildIndex(kMenuScene) && !world.SceneByBuildIndex(kLoadingScene);
+    return world.SceneByBuildIndex(BuildIndex::kMainMenu) && !world.SceneByBuildIndex(BuildIndex::kLoading);
 }
 
 // Why the run stopped, when it stopped for a reason other than the finish.
@@ -150,7 +149,7 @@ bool LevelChecker::Prepare(std::string& error) {
 }
 
 int LevelChecker::LevelCount() const {
-    return std::max(0, static_cast<int>(build_.size()) - S_AllLevels::kFirstLevelBuildIndex);
+    return std::max(0, static_cast<int>(build_.size()) - BuildIndex::kFirstLevel);
 }
 
 LevelChecker::Result LevelChecker::Check(int level) {
@@ -188,7 +187,7 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
         return result;
     }
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level - 1);
-    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+    LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
 
     // The countdown: wait until the run controller lets the car go.
     StuntCar* car = nullptr;

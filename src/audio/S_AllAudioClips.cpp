@@ -3,29 +3,11 @@
 #include <exception>
 #include <string>
 
-#include "platform/assets/Assets.hpp"
-#include "platform/core/EngineState.hpp"
-#include "platform/core/Log.hpp"
+#include "platform/assets/CatalogCache.hpp"
 #include "platform/sound/ClipRecipe.hpp"
 
 namespace rr {
 namespace {
-
-struct CachedCatalog {
-    std::shared_ptr<const S_AllAudioClips> catalog;
-};
-
-std::shared_ptr<const S_AllAudioClips>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
-
-std::shared_ptr<const S_AllAudioClips> LoadClips() {
-    try {
-        if (auto loaded = Assets::Load<S_AllAudioClips>(S_AllAudioClips::kAssetType)) return loaded;
-        Log::Error(Assets::ResourcePath(S_AllAudioClips::kAssetType) + ": no clips there; the game runs without sound");
-    } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + "; the game runs without sound");
-    }
-    return std::make_shared<const S_AllAudioClips>();
-}
 
 // One recipe synthesised; a recipe the synthesiser refuses is reported at its place in the file.
 std::shared_ptr<const AudioClip> Synthesize(const JsonReader& at, ClipRecipe recipe) {
@@ -56,12 +38,10 @@ std::shared_ptr<const AudioClip> ReadEffect(const JsonReader& clips, AudioClipTy
 }  // namespace
 
 std::shared_ptr<const S_AllAudioClips> S_AllAudioClips::Instance() {
-    auto& cached = Cached();
-    if (!cached) cached = LoadClips();
-    return cached;
+    return CatalogCache::Get<S_AllAudioClips>({"clips", "the game runs without sound"});
 }
 
-void S_AllAudioClips::ResetInstance() { Cached().reset(); }
+void S_AllAudioClips::ResetInstance() { CatalogCache::Reset<S_AllAudioClips>(); }
 
 const AudioClip* S_AllAudioClips::Clip(AudioClipType type) const {
     const int i = static_cast<int>(type);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <imgui.h>
 
-#include "ads/AdsManager.hpp"
 #include "desktop/UiPainter.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/sdk/AdTypes.hpp"
@@ -56,8 +55,8 @@ void AdOverlay::Draw(ImDrawList& list, const UiPainter& painter, glm::vec2 scree
 }
 
 void AdOverlay::Button(ImDrawList& list, const UiPainter& painter, const Rect& rect, const std::string& label,
-                       Action action, unsigned colour) {
-    list.AddRectFilled(Min(rect), Max(rect), colour, rect.h * 0.25f);
+                       Action action, unsigned color) {
+    list.AddRectFilled(Min(rect), Max(rect), color, rect.h * 0.25f);
     const float pixels = rect.h * 0.45f;
     UiPainter::DrawLabel(list, painter.FontFor(pixels), label, pixels, 4, glm::vec4(1.0f), rect);
     controls_.push_back({rect, action});
@@ -65,16 +64,13 @@ void AdOverlay::Button(ImDrawList& list, const UiPainter& painter, const Rect& r
 
 void AdOverlay::DrawBanners(ImDrawList& list, const UiPainter& painter, glm::vec2 screen) {
     SimulatedAds* sdk = Ads();
-    AdsManager* manager = AdsManager::instance;
-    if (!sdk || !manager) return;
+    if (!sdk) return;
     // Banner sizes are density-independent pixels of the device the network pretends to be.
     const float dp = screen.x / float(std::max(1, sdk->Settings().screenWidth));
-    for (const auto* view : {manager->bannerView1.get(), manager->rectBannerView.get()}) {
-        if (!view) continue;
-        const auto state = sdk->DescribeBanner(view);
-        if (!state || !state->visible || !state->loaded || state->destroyed) continue;
-        const float width = state->size.width == AdSize::FullWidth ? screen.x / dp : float(state->size.width);
-        const Rect rect = Place(state->position, glm::vec2(width, float(state->size.height)) * dp, screen);
+    for (const SimulatedAds::BannerState& banner : sdk->LiveBanners()) {
+        if (!banner.visible || !banner.loaded) continue;
+        const float width = banner.size.width == AdSize::FullWidth ? screen.x / dp : float(banner.size.width);
+        const Rect rect = Place(banner.position, glm::vec2(width, float(banner.size.height)) * dp, screen);
         list.AddRectFilledMultiColor(Min(rect), Max(rect), IM_COL32(250, 250, 250, 255), IM_COL32(250, 250, 250, 255),
                                      IM_COL32(215, 225, 235, 255), IM_COL32(215, 225, 235, 255));
         list.AddRect(Min(rect), Max(rect), IM_COL32(60, 120, 200, 255), 0.0f, 0, std::max(1.0f, dp));
@@ -86,7 +82,7 @@ void AdOverlay::DrawBanners(ImDrawList& list, const UiPainter& painter, glm::vec
         list.PushClipRect(Min(rect), Max(rect), true);
         UiPainter::DrawLabel(list, painter.FontFor(pixels), "Test Ad", pixels, 4, glm::vec4(0.15f, 0.2f, 0.3f, 1.0f),
                              Rect{rect.x, rect.y, rect.w, rect.h - small * 1.2f});
-        UiPainter::DrawLabel(list, painter.FontFor(small), state->adUnitId, small, 7,
+        UiPainter::DrawLabel(list, painter.FontFor(small), banner.adUnitId, small, 7,
                              glm::vec4(0.35f, 0.4f, 0.5f, 1.0f), Rect{rect.x, rect.y, rect.w, rect.h - small * 0.3f});
         list.PopClipRect();
         controls_.push_back({rect, Action::Click});

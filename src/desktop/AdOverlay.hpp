@@ -42,7 +42,7 @@ private:
     void DrawFullScreen(ImDrawList& list, const UiPainter& painter, glm::vec2 screen);
     void DrawConsent(ImDrawList& list, const UiPainter& painter, glm::vec2 screen);
     void Button(ImDrawList& list, const UiPainter& painter, const Rect& rect, const std::string& label, Action action,
-                unsigned colour);
+                unsigned color);
     static void Run(Action action);
 
     std::vector<Control> controls_;

@@ -26,7 +26,7 @@ public:
 private:
     void Release();
 
-    unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     glm::ivec2 size_{0, 0};
     bool broken_ = false;
 };

@@ -77,13 +77,13 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void DesktopView::ClearWindow(glm::ivec2 size, glm::vec4 colour) {
+void DesktopView::ClearWindow(glm::ivec2 size, glm::vec4 color) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(colour.r, colour.g, colour.b, 1.0f);
+    glClearColor(color.r, color.g, color.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 

@@ -44,7 +44,7 @@ public:
     static constexpr int kBackdropDivisor = 4;
 
 private:
-    static void ClearWindow(glm::ivec2 size, glm::vec4 colour);
+    static void ClearWindow(glm::ivec2 size, glm::vec4 color);
 
     DesktopWindow window_;
     SceneRenderer renderer_;

@@ -23,8 +23,8 @@ void GatherParticles(const World& world, std::vector<ParticleInstance>& out) {
     for (ParticleSystem* system : world.FindComponents<ParticleSystem>()) {
         if (!system->Enabled()) continue;
         for (const Particle& p : system->Particles()) {
-            if (p.colour.a <= 0.0f || p.size <= 0.0f) continue;
-            out.push_back({system->WorldPosition(p), p.size, p.colour});
+            if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
+            out.push_back({system->WorldPosition(p), p.size, p.color});
         }
     }
 }

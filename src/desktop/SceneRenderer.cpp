@@ -86,7 +86,7 @@ void main() {
             vSunShine += shine;
         }
     }
-    if (iFlags.x > 0.5) {  // unlit: its own colour
+    if (iFlags.x > 0.5) {  // unlit: its own color
         vLight = vec3(1.0);
         vSunLight = vec3(0.0);
         vSunShine = vec3(0.0);

@@ -21,15 +21,10 @@
 namespace rr {
 namespace {
 
-ImU32 Colour(glm::vec4 c) {
+ImU32 Color(glm::vec4 c) {
     c = glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f));
     return IM_COL32(int(c.r * 255.0f + 0.5f), int(c.g * 255.0f + 0.5f), int(c.b * 255.0f + 0.5f),
                     int(c.a * 255.0f + 0.5f));
-}
-
-bool EndsWith(const std::string& s, const char* suffix) {
-    const size_t n = std::char_traits<char>::length(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
 // Ease-out: quick at first, settling at the end.
@@ -89,20 +84,20 @@ bool UiPainter::Init(const std::string& fontPath, const std::string& spritesPath
 ImFont* UiPainter::FontFor(float pixels) const { return pixels <= kSmallFont * 1.25f ? small_ : large_; }
 
 void UiPainter::DrawLabel(ImDrawList& list, ImFont* font, const std::string& text, float pixels, int alignment,
-                          glm::vec4 colour, const Rect& rect) {
-    if (!font || text.empty() || pixels < 1.0f || colour.a <= 0.0f) return;
+                          glm::vec4 color, const Rect& rect) {
+    if (!font || text.empty() || pixels < 1.0f || color.a <= 0.0f) return;
     const std::vector<std::string> lines = WrapLines(font, pixels, text, std::max(rect.w, 1.0f));
     const float lineHeight = pixels * 1.1f;
     const float total = lineHeight * float(lines.size());
     const int column = alignment % 3, row = alignment / 3;  // TextAlignment's order
     float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.h - total) * 0.5f : rect.y + rect.h - total;
-    const ImU32 shadow = IM_COL32(0, 0, 0, int(110 * std::clamp(colour.a, 0.0f, 1.0f)));
+    const ImU32 shadow = IM_COL32(0, 0, 0, int(110 * std::clamp(color.a, 0.0f, 1.0f)));
     const float drop = std::max(1.0f, pixels * 0.05f);
     for (const std::string& line : lines) {
         const float w = font->CalcTextSizeA(pixels, 1e9f, 0.0f, line.c_str()).x;
         const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.w - w) * 0.5f : rect.x + rect.w - w;
         list.AddText(font, pixels, ImVec2(x + drop, y + drop), shadow, line.c_str());
-        list.AddText(font, pixels, ImVec2(x, y), Colour(colour), line.c_str());
+        list.AddText(font, pixels, ImVec2(x, y), Color(color), line.c_str());
         y += lineHeight;
     }
 }
@@ -113,15 +108,12 @@ void UiPainter::CollectOpenings(const World& world) {
         if (!animator->IsActiveAndEnabled() || !animator->Controller()) continue;
         const auto& states = animator->Controller()->States();
         const int index = animator->Controller()->StateIndex(animator->CurrentStateName());
-        if (index < 0 || states[size_t(index)].length <= 0.0f) continue;
+        if (index < 0) continue;
+        const AnimatorState& state = states[size_t(index)];
+        if (state.opens.empty() || state.length <= 0.0f) continue;
         const float t = std::clamp(animator->NormalizedTime(), 0.0f, 1.0f);
         if (t >= 1.0f) continue;
-        for (const AnimationEvent& event : states[size_t(index)].events) {
-            if (!EndsWith(event.operation, ".Show") || event.args.empty()) continue;
-            const auto* name = std::get_if<std::string>(&event.args.front());
-            if (!name) continue;
-            if (SceneObject* panel = world.FindObject(*name)) opening_[panel] = t;
-        }
+        if (SceneObject* panel = world.FindObject(state.opens)) opening_[panel] = t;
     }
 }
 
@@ -205,7 +197,7 @@ void UiPainter::Paint(ImDrawList& list, const SceneObject& object, const Rect& r
                     shown.y + shown.h >= screen_.y)
                     cover_ = 1.0f - (1.0f - cover_) * (1.0f - std::clamp(image->color.a * tint.a, 0.0f, 1.0f));
                 list.AddRectFilled(ImVec2(shown.x, shown.y), ImVec2(shown.x + shown.w, shown.y + shown.h),
-                                   Colour(image->color * tint), rounding);
+                                   Color(image->color * tint), rounding);
                 if (selectable && image->color.a * tint.a > 0.5f)  // a light top edge reads as a raised button
                     list.AddRectFilled(ImVec2(shown.x, shown.y), ImVec2(shown.x + shown.w, shown.y + shown.h * 0.45f),
                                        IM_COL32(255, 255, 255, int(40 * tint.a)), rounding);
@@ -219,19 +211,19 @@ void UiPainter::Paint(ImDrawList& list, const SceneObject& object, const Rect& r
         const float mid = rect.y + rect.h * 0.5f, track = std::max(4.0f, rect.h * 0.2f);
         const float x = rect.x + rect.w * slider->NormalizedValue();
         list.AddRectFilled(ImVec2(rect.x, mid - track * 0.5f), ImVec2(rect.x + rect.w, mid + track * 0.5f),
-                           Colour(glm::vec4(0.1f, 0.1f, 0.1f, 0.7f) * tint), track * 0.5f);
+                           Color(glm::vec4(0.1f, 0.1f, 0.1f, 0.7f) * tint), track * 0.5f);
         list.AddRectFilled(ImVec2(rect.x, mid - track * 0.5f), ImVec2(x, mid + track * 0.5f),
-                           Colour(glm::vec4(1.0f, 0.65f, 0.1f, 1.0f) * tint), track * 0.5f);
-        list.AddCircleFilled(ImVec2(x, mid), std::max(track, rect.h * 0.45f), Colour(glm::vec4(1.0f) * tint), 24);
+                           Color(glm::vec4(1.0f, 0.65f, 0.1f, 1.0f) * tint), track * 0.5f);
+        list.AddCircleFilled(ImVec2(x, mid), std::max(track, rect.h * 0.45f), Color(glm::vec4(1.0f) * tint), 24);
         drew = true;
     }
     if (const auto* toggle = object.GetComponent<Toggle>(); toggle && toggle->Enabled()) {
         const float h = std::min(rect.h * 0.6f, 40.0f), w = h * 1.8f;
         const ImVec2 min(rect.x + rect.w - w - h * 0.3f, rect.y + (rect.h - h) * 0.5f);
         const glm::vec4 back = toggle->IsOn() ? glm::vec4(0.2f, 0.8f, 0.3f, 1.0f) : glm::vec4(0.3f, 0.3f, 0.3f, 1.0f);
-        list.AddRectFilled(min, ImVec2(min.x + w, min.y + h), Colour(back * tint), h * 0.5f);
+        list.AddRectFilled(min, ImVec2(min.x + w, min.y + h), Color(back * tint), h * 0.5f);
         const float knob = toggle->IsOn() ? min.x + w - h * 0.5f : min.x + h * 0.5f;
-        list.AddCircleFilled(ImVec2(knob, min.y + h * 0.5f), h * 0.42f, Colour(glm::vec4(1.0f) * tint), 20);
+        list.AddCircleFilled(ImVec2(knob, min.y + h * 0.5f), h * 0.42f, Color(glm::vec4(1.0f) * tint), 20);
         drew = true;
     }
     if (const auto* text = object.GetComponent<Text>(); text && text->Enabled()) {

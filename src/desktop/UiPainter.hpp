@@ -47,7 +47,7 @@ public:
 
     // A label inside `rect` (screen pixels): wrapped at its width, aligned as the Text says.
     static void DrawLabel(ImDrawList& list, ImFont* font, const std::string& text, float pixels, int alignment,
-                          glm::vec4 colour, const Rect& rect);
+                          glm::vec4 color, const Rect& rect);
 
 private:
     struct Look {

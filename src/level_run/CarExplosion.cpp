@@ -24,7 +24,7 @@ CarExplosion& CarExplosion::AddTo(SceneObject& parent) {
     p.startLifetime = ParticleRange(0.5f, 1.2f);
     p.startSpeed = ParticleRange(3.0f, 9.0f);
     p.startSize = ParticleRange(0.3f, 0.9f);
-    p.startColour = glm::vec4(1.0f, 0.45f, 0.05f, 1.0f);
+    p.startColor = glm::vec4(1.0f, 0.45f, 0.05f, 1.0f);
     p.shape = EmitterShape::Sphere;
     p.simulationSpace = SimulationSpace::World;
     explosion.SetActive(false);

@@ -11,7 +11,7 @@ namespace {
 
 struct Rocket {
     glm::vec3 place;
-    glm::vec4 colour;
+    glm::vec4 color;
     float delay;
 };
 
@@ -50,7 +50,7 @@ FireworksScript& FireworksScript::AddTo(SceneObject& parent) {
         p.startLifetime = ParticleRange(0.8f, 1.4f);
         p.startSpeed = ParticleRange(4.0f, 7.0f);
         p.startSize = ParticleRange(0.15f, 0.3f);
-        p.startColour = r.colour;
+        p.startColor = r.color;
         p.gravityModifier = 0.4f;
         p.shape = EmitterShape::Sphere;
         p.shapeRadius = 0.2f;

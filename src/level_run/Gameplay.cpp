@@ -10,6 +10,7 @@
 #include "level_run/FireworksScript.hpp"
 #include "level_run/InGamePanels.hpp"
 #include "level_run/Level.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/BottomLeftPanel.hpp"
 #include "menus/InformationPanel.hpp"
@@ -33,8 +34,6 @@
 namespace rr {
 namespace {
 
-constexpr int kMenuScene = 2;
-constexpr int kGameplayScene = 3;
 constexpr float kTick = 1.0f;
 constexpr float kFinishTurnSeconds = 0.2f;
 constexpr float kFinishCameraSeconds = 0.8f;
@@ -43,10 +42,6 @@ constexpr float kFadeSeconds = 0.1f;
 constexpr float kApplauseSeconds = 2.5f;
 constexpr float kFireworksSeconds = 2.5f;
 constexpr float kStarBurstSeconds = 0.2f;
-
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
 
 template <class T>
 void ShowObjectOf(const Weak<T>& component, bool on) {
@@ -145,7 +140,7 @@ void Gameplay::RejectLevel() {
     } else {
         Log::Error(std::string("Gameplay: ") + kLevelNotFoundText + " (level " + std::to_string(SelectedLevel()) + ")");
     }
-    LoadScene(kMenuScene, false, false, false);
+    LoadScene(BuildIndex::kMainMenu, false, false, false);
 }
 
 void Gameplay::InitAnimatorHash() {
@@ -270,13 +265,13 @@ void Gameplay::Resume() {
     FireTrigger(CLOSE_PAUSE_PANEL);
 }
 
-void Gameplay::Restart() { LoadScene(kGameplayScene, true, true, true); }
+void Gameplay::Restart() { LoadScene(BuildIndex::kGameplay, true, true, true); }
 
-void Gameplay::MainMenu() { LoadScene(kMenuScene, true, true, true); }
+void Gameplay::MainMenu() { LoadScene(BuildIndex::kMainMenu, true, true, true); }
 
 void Gameplay::NextMission() {
     Levels().SelectLevelAfter(SelectedLevel());
-    LoadScene(kGameplayScene, true, true, true);
+    LoadScene(BuildIndex::kGameplay, true, true, true);
 }
 
 void Gameplay::ShowFadeEffect() { FireTrigger(FADE_EFFECT_PANEL); }
@@ -516,12 +511,12 @@ void Gameplay::OnSkipLevelAdComplete() {
     const int n = SelectedLevel();
     Levels().UnlockLevelAfter(n);
     Levels().SelectLevelAfter(n);
-    LoadScene(kGameplayScene, true, true, false);
+    LoadScene(BuildIndex::kGameplay, true, true, false);
 }
 
 void Gameplay::CheckMoreCars() {
     Levels().SelectLevelAfter(SelectedLevel());
-    LoadScene(kMenuScene, false, false, false);
+    LoadScene(BuildIndex::kMainMenu, false, false, false);
 }
 
 void Gameplay::CloseCheckMoreCarsPanel() {

@@ -65,7 +65,7 @@ GameplayParticleSystems& GameplayParticleSystems::AddTo(SceneObject& parent) {
     fire.startLifetime = ParticleRange(0.4f, 0.9f);
     fire.startSpeed = ParticleRange(1.5f, 3.5f);
     fire.startSize = ParticleRange(0.4f, 1.0f);
-    fire.startColour = glm::vec4(1.0f, 0.55f, 0.1f, 1.0f);
+    fire.startColor = glm::vec4(1.0f, 0.55f, 0.1f, 1.0f);
     fire.shape = EmitterShape::Sphere;
     fire.shapeRadius = 0.8f;
     fire.simulationSpace = SimulationSpace::World;

@@ -1,5 +1,6 @@
 #include "loading/LoadingDetails.hpp"
 
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
@@ -27,7 +28,7 @@ void LoadingDetails::OnStart() {
 }
 
 Routine LoadingDetails::LoadPersistentScene() {
-    auto load = GetWorld().LoadSceneAsync(LoadingManager::kPersistentScene, LoadMode::Additive);
+    auto load = GetWorld().LoadSceneAsync(BuildIndex::kPersistent, LoadMode::Additive);
     if (!load) co_return;  // not in the build; the engine has said so
     while (!load->IsDone()) co_await NextFrame();
     // Nothing else asks for the first menu: the game opens it as soon as the loader is in,
@@ -36,7 +37,7 @@ Routine LoadingDetails::LoadPersistentScene() {
         Log::Error("The persistent scene has no LoadingManager, so the main menu cannot be opened");
         co_return;
     }
-    LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, false, false, false);
+    LoadingManager::Instance->LoadScene(BuildIndex::kMainMenu, false, false, false);
 }
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.hpp"
 #include "audio/SoundManager.hpp"
+#include "loading/BuildIndex.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
@@ -33,7 +34,7 @@ Routine LoadingManager::OpenLoadingSceneAsync(int buildIndex, bool withDelay, bo
     sceneToLoadWithDelay = withDelay;
     sceneToLoadShowRect = showRectAd;
     if (!LoadingDetails::Instance) {
-        auto load = GetWorld().LoadSceneAsync(kLoadingScene, LoadMode::Additive);
+        auto load = GetWorld().LoadSceneAsync(BuildIndex::kLoading, LoadMode::Additive);
         while (load && !load->IsDone()) co_await NextFrame();
         LoadingDetail = Weak<LoadingDetails>(LoadingDetails::Instance);
     }
@@ -54,7 +55,7 @@ void LoadingManager::OnInterstitialCloseLoadScene() {
         if (auto unload = world.UnloadSceneAsync(index)) sceneLoading.push_back(unload);
     }
     StartScene(sceneToLoad);
-    if (sceneToLoad == kGameplayScene)
+    if (sceneToLoad == BuildIndex::kGameplay)
         StartScene(S_AllLevels::BuildIndexOfLevel(S_AllLevels::Instance()->PP_CurrentLevelNumber()));
     StartRoutine(AsyncLoadingRoutine(sceneToLoad, sceneToLoadWithDelay));
     if (sceneToLoadWithDelay) StartRoutine(LoadingRoutine());
@@ -101,7 +102,7 @@ Routine LoadingManager::LoadingRoutine() {
 
 void LoadingManager::UnloadLoadingScene() {
     World& world = GetWorld();
-    if (Scene* loading = world.SceneByBuildIndex(kLoadingScene)) world.UnloadSceneAsync(*loading);
+    if (Scene* loading = world.SceneByBuildIndex(BuildIndex::kLoading)) world.UnloadSceneAsync(*loading);
     HideRectangleBanner();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingDetails.hpp"
 #include "platform/core/AsyncOperation.hpp"
 #include "platform/core/Component.hpp"
@@ -22,10 +23,6 @@ class LoadingManager : public Component {
 public:
     static inline thread_local LoadingManager* Instance = nullptr;
 
-    static constexpr int kLoadingScene = 0;
-    static constexpr int kPersistentScene = 1;
-    static constexpr int kMenuScene = 2;
-    static constexpr int kGameplayScene = 3;
     // Share of the counter that the loading fills: half of it in a timed load, where the
     // other half is time.
     static constexpr float kTimedLoadShare = 50.0f;
@@ -43,7 +40,8 @@ public:
     bool sceneToLoadWithDelay = false;
     bool sceneToLoadShowRect = false;
 
-    // buildIndex: 2 (main menu) or 3 (gameplay, with the current level's scene added).
+    // buildIndex: BuildIndex::kMainMenu, or BuildIndex::kGameplay with the current level's
+    // scene added.
     // withDelay: the loading screen stays at least its loading time, the counter half time
     // and half loading. showRectAd: the rectangle banner shows while loading.
     // ShowAdmobInterstitial: an interstitial first; the load goes on when it closes, fails

@@ -8,10 +8,6 @@
 namespace rr {
 namespace {
 
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
 bool IsGarage(const SceneObject& panel) { return panel.Name() == BackStack::kGaragePanelName; }
 
 void MoveCorner(bool up) {

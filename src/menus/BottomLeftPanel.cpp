@@ -8,10 +8,6 @@
 namespace rr {
 namespace {
 
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
 void SetAnchoredY(const Weak<SceneObject>& object, float y) {
     SceneObject* o = object.Get();
     if (RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr) rect->anchoredPosition.y = y;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/BackStack.hpp"
 #include "menus/BottomLeftPanel.hpp"
@@ -21,10 +22,6 @@ namespace {
 constexpr glm::vec4 kWhiteSpark{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr const char* kEnableCurrentCar = "EnableCurrentCar";
 constexpr const char* kStopSpark = "StopSpark";
-
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
 
 void Fill(const Weak<Image>& image, float amount) {
     if (Image* i = image.Get()) i->SetFillAmount(amount);
@@ -178,7 +175,7 @@ void GaragePanel::BuyCar() {
 
 void GaragePanel::Play() {
     if (LoadingManager* loader = LoadingManager::Instance)
-        loader->LoadScene(LoadingManager::kGameplayScene, true, true, false);
+        loader->LoadScene(BuildIndex::kGameplay, true, true, false);
     else
         Log::Error("GaragePanel: no scene loader to start the level");
 }
@@ -189,13 +186,13 @@ glm::vec4 GaragePanel::SparkColor(int index) const {
 }
 
 void GaragePanel::Spark(int target) {
-    const glm::vec4 colour = SparkColor(target);
-    const glm::vec3 rgb{colour.r, colour.g, colour.b};
+    const glm::vec4 color = SparkColor(target);
+    const glm::vec3 rgb{color.r, color.g, color.b};
     const Gradient fade({{0.0f, rgb}, {1.0f, rgb}}, {{0.0f, 1.0f}, {1.0f, 0.0f}});
     for (const Weak<ParticleSystem>* system : {&SparkParticle, &SparkParticleTwo}) {
         if (ParticleSystem* p = system->Get()) {
             p->Play();
-            p->colourOverLifetime = fade;
+            p->colorOverLifetime = fade;
         }
     }
     CancelInvoke(kStopSpark);

@@ -1,11 +1,12 @@
 #include "menus/InformationPanel.hpp"
 
+#include "loading/BuildIndex.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
 
 namespace rr {
 
-void InformationPanel::Open() { GetWorld().LoadSceneAsync(kDialogBuildIndex, LoadMode::Additive); }
+void InformationPanel::Open() { GetWorld().LoadSceneAsync(BuildIndex::kMessageDialog, LoadMode::Additive); }
 
 void InformationPanel::NotEnoughMoney() {
     Heading = "";

@@ -12,7 +12,6 @@ namespace rr {
 class InformationPanel : public Component {
 public:
     static inline thread_local InformationPanel* Instance = nullptr;
-    static constexpr int kDialogBuildIndex = 4;
 
     std::string Heading;
     std::string Paragraph;

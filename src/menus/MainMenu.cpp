@@ -1,6 +1,7 @@
 #include "menus/MainMenu.hpp"
 
 #include "audio/SoundManager.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/BackStack.hpp"
 #include "menus/GaragePanel.hpp"
@@ -16,10 +17,6 @@
 
 namespace rr {
 namespace {
-
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
 
 // Panels that live in the menu scene open through the history while the menu is there.
 void OpenThroughHistory(SceneObject& panel) {
@@ -69,7 +66,7 @@ void MainMenu::TryNewCar() { StartLevel(kTryNewCarLevel); }
 void MainMenu::StartLevel(int level) {
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level);
     if (LoadingManager::Instance)
-        LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, true, true, false);
+        LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, true, true, false);
     else
         Log::Error("MainMenu: no scene loader to start level " + std::to_string(level + 1));
 }

@@ -18,10 +18,6 @@ void Show(const std::vector<Weak<SceneObject>>& objects, int index, bool on) {
     if (SceneObject* o = objects[static_cast<size_t>(index)].Get()) o->SetActive(on);
 }
 
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
 void OpenStorePage() {
     try {
         Application::OpenUrl(PageAddresses::Load().storePage);

@@ -1,6 +1,7 @@
 #include "menus/TryNewCarPanel.hpp"
 
 #include "level_run/Gameplay.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
@@ -19,7 +20,7 @@ void TryNewCarPanel::OnCreated() {
 void TryNewCarPanel::TryCar() {
     if (GameManager::Instance) GameManager::Instance->TryNewCar = true;
     if (LoadingManager* loader = LoadingManager::Instance)
-        loader->LoadScene(LoadingManager::kMenuScene, false, false, false);
+        loader->LoadScene(BuildIndex::kMainMenu, false, false, false);
     else
         Log::Error("TryNewCarPanel: no scene loader to go to the menu");
 }

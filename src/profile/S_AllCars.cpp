@@ -4,8 +4,7 @@
 #include <set>
 
 #include "menus/InformationPanel.hpp"
-#include "platform/assets/Assets.hpp"
-#include "platform/core/EngineState.hpp"
+#include "platform/assets/CatalogCache.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "profile/GameManager.hpp"
@@ -14,12 +13,6 @@ namespace rr {
 namespace {
 
 constexpr glm::vec4 kDefaultSparkColor = S_AllCars::kDefaultSparkColor;
-
-struct CachedCatalog {
-    std::shared_ptr<const S_AllCars> catalog;
-};
-
-std::shared_ptr<const S_AllCars>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
 
 std::shared_ptr<const CarTemplate> StockCar() {
     static const auto stock = std::make_shared<const CarTemplate>(CarTemplate::Stock());
@@ -37,16 +30,6 @@ std::shared_ptr<const S_AllCars> StockCatalog() {
     catalog->CarOwnedKeys.push_back("Car0Owned");
     catalog->CarColors.push_back(kDefaultSparkColor);
     return catalog;
-}
-
-std::shared_ptr<const S_AllCars> LoadCatalog() {
-    try {
-        if (auto loaded = Assets::Load<S_AllCars>(S_AllCars::kAssetType)) return loaded;
-        Log::Error(Assets::ResourcePath(S_AllCars::kAssetType) + ": no car catalog there; only the stock car can be driven");
-    } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + "; only the stock car can be driven");
-    }
-    return StockCatalog();
 }
 
 // A car file that cannot be read must not take the whole catalog with it.
@@ -94,12 +77,10 @@ void ShowNotEnoughMoney() {
 }  // namespace
 
 const S_AllCars* S_AllCars::Instance() {
-    auto& cached = Cached();
-    if (!cached) cached = LoadCatalog();
-    return cached.get();
+    return CatalogCache::Get<S_AllCars>({"car catalog", "only the stock car can be driven", StockCatalog}).get();
 }
 
-void S_AllCars::ResetInstance() { Cached().reset(); }
+void S_AllCars::ResetInstance() { CatalogCache::Reset<S_AllCars>(); }
 
 int S_AllCars::PP_CurrentCar() const { return PreferenceStore::GetInt(kCurrentCarKey, 0); }
 

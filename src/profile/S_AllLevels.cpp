@@ -1,46 +1,21 @@
 #include "profile/S_AllLevels.hpp"
 
-#include <exception>
-
-#include "platform/assets/Assets.hpp"
-#include "platform/core/EngineState.hpp"
-#include "platform/core/Log.hpp"
+#include "loading/BuildIndex.hpp"
+#include "platform/assets/CatalogCache.hpp"
 #include "platform/core/World.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
 namespace rr {
-namespace {
-
-struct CachedCatalog {
-    std::shared_ptr<const S_AllLevels> catalog;
-};
-
-std::shared_ptr<const S_AllLevels>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
-
-std::shared_ptr<const S_AllLevels> LoadCatalog() {
-    try {
-        if (auto loaded = Assets::Load<S_AllLevels>(S_AllLevels::kAssetType)) return loaded;
-        Log::Error(Assets::ResourcePath(S_AllLevels::kAssetType) +
-                   ": no level catalog there; levels go on without their button templates");
-    } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + "; levels go on without their button templates");
-    }
-    return std::make_shared<const S_AllLevels>();
-}
-
-}  // namespace
 
 const S_AllLevels* S_AllLevels::Instance() {
-    auto& cached = Cached();
-    if (!cached) cached = LoadCatalog();
-    return cached.get();
+    return CatalogCache::Get<S_AllLevels>({"level catalog", "levels go on without their button templates"}).get();
 }
 
-void S_AllLevels::ResetInstance() { Cached().reset(); }
+void S_AllLevels::ResetInstance() { CatalogCache::Reset<S_AllLevels>(); }
 
 int S_AllLevels::TotalLevels() const {
     const World* world = World::Current();
-    return (world ? world->SceneCountInBuild() : 0) - kFirstLevelBuildIndex;
+    return (world ? world->SceneCountInBuild() : 0) - BuildIndex::kFirstLevel;
 }
 
 int S_AllLevels::PP_CurrentLevelNumber() const { return PreferenceStore::GetInt(kCurrentLevelKey, 0); }

@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "loading/BuildIndex.hpp"
 #include "platform/assets/JsonReader.hpp"
 
 namespace rr {
 
 // The level catalog: how many levels the game has, which one is selected, how far the player
 // has unlocked and the stars earned per level. It holds no list of levels: level n is the
-// build's scene n + 5, so the count follows the build. Progress lives in the save file and is
+// build's scene BuildIndex::kFirstLevel + n, so the count follows the build. Progress lives in the save file and is
 // read on every access, so the store-backed members change no state of the asset itself.
 class S_AllLevels {
 public:
@@ -17,8 +18,6 @@ public:
     static constexpr const char* kCurrentLevelKey = "currentLevel";
     static constexpr const char* kUnlockedLevelsKey = "unlockedLevels";
     static constexpr const char* kStarsEarnedKey = "StarsEarned";
-    // Build indices 0 to 4 hold the loading, persistent, menu, gameplay and dialog scenes.
-    static constexpr int kFirstLevelBuildIndex = 5;
     static constexpr int kStarsForCompletion = 3;
 
     // Names of the two level-button templates that the level list alternates.
@@ -41,7 +40,7 @@ public:
     int TotalStarsEarned(int levelNumber) const;
     void SetTotalStars(int levelNumber, int totalStars) const;
     static std::string StarsKey(int levelNumber);
-    static int BuildIndexOfLevel(int levelNumber) { return levelNumber + kFirstLevelBuildIndex; }
+    static int BuildIndexOfLevel(int levelNumber) { return levelNumber + BuildIndex::kFirstLevel; }
 
     // How the progress moves. Completing level n records 3 stars, then unlocks the next
     // level when n is the newest playable one.

@@ -1,30 +1,11 @@
 #include "profile/S_MyResources.hpp"
 
-#include <exception>
-
-#include "platform/assets/Assets.hpp"
-#include "platform/core/EngineState.hpp"
+#include "platform/assets/CatalogCache.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TemplateLibrary.hpp"
 
 namespace rr {
 namespace {
-
-struct CachedCatalog {
-    std::shared_ptr<const S_MyResources> catalog;
-};
-
-std::shared_ptr<const S_MyResources>& Cached() { return EngineState::Current().Get<CachedCatalog>().catalog; }
-
-std::shared_ptr<const S_MyResources> LoadResources() {
-    try {
-        if (auto loaded = Assets::Load<S_MyResources>(S_MyResources::kAssetType)) return loaded;
-        Log::Error(Assets::ResourcePath(S_MyResources::kAssetType) + ": no shared resources there; going on without sprites");
-    } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + "; going on without sprites");
-    }
-    return std::make_shared<const S_MyResources>();
-}
 
 std::string At(const std::vector<std::string>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : std::string();
@@ -39,12 +20,10 @@ const Template* Registered(const std::string& name, const char* what) {
 }  // namespace
 
 const S_MyResources* S_MyResources::Instance() {
-    auto& cached = Cached();
-    if (!cached) cached = LoadResources();
-    return cached.get();
+    return CatalogCache::Get<S_MyResources>({"shared resources", "going on without sprites"}).get();
 }
 
-void S_MyResources::ResetInstance() { Cached().reset(); }
+void S_MyResources::ResetInstance() { CatalogCache::Reset<S_MyResources>(); }
 
 std::string S_MyResources::CountdownSprite(int secondsLeft) const { return At(CountdownSprites, secondsLeft); }
 

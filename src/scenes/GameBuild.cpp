@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "loading/BuildIndex.hpp"
 #include "scenes/GameplayScene.hpp"
 #include "scenes/LevelFile.hpp"
 #include "scenes/LevelScene.hpp"
@@ -13,17 +14,15 @@
 
 namespace rr {
 
-// Build indices 0 to 4 are the fixed scenes; every scene after them is a level (level n at
-// n + 5), so the level count is the scene count minus 5. The level scenes are appended here,
-// one per level file, in level order.
+// The fixed scenes stand at their BuildIndex; every scene after them is a level, appended
+// here one per level file, in level order.
 BuildTable GameBuild() {
-    BuildTable table = {
-        LoadingScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kLoading)),
-        PersistentScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kPersistent)),
-        MainMenuScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMainMenu)),
-        {"Gameplay", GameplayScene::Build},
-        MessageDialogScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMessageDialog)),
-    };
+    BuildTable table(BuildIndex::kFirstLevel);
+    table[BuildIndex::kLoading] = LoadingScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kLoading));
+    table[BuildIndex::kPersistent] = PersistentScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kPersistent));
+    table[BuildIndex::kMainMenu] = MainMenuScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMainMenu));
+    table[BuildIndex::kGameplay] = {"Gameplay", GameplayScene::Build};
+    table[BuildIndex::kMessageDialog] = MessageDialogScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMessageDialog));
     // Every file is read before the game starts: one that cannot be used throws AssetError
     // here, so the game never runs with a half-read level.
     for (LevelFile& level : LevelFile::LoadAll())

@@ -182,7 +182,7 @@ void BuildStarBursts(SceneObject& box, Gameplay& gameplay) {
         burst.startLifetime = {0.4f, 0.8f};
         burst.startSpeed = {40.0f, 120.0f};
         burst.startSize = {6.0f, 12.0f};
-        burst.startColour = kStarColor;
+        burst.startColor = kStarColor;
         burst.shape = EmitterShape::Sphere;
         burst.seed = static_cast<std::uint32_t>(i + 1);
         star.Obj().SetActive(false);

@@ -64,13 +64,13 @@ void BuildShelf(Scene& scene, StorePanel& store, const SceneDocument& menu) {
 // ---- the showroom ----------------------------------------------------------------------
 
 void AddLight(SceneObject& parent, const std::string& name, LightKind kind, glm::vec3 position, glm::quat rotation,
-              glm::vec3 colour, float intensity, float range) {
+              glm::vec3 color, float intensity, float range) {
     SceneObject& object = parent.CreateChild(name);
     object.SetLocalPosition(position);
     object.SetLocalRotation(rotation);
     auto& light = object.AddComponent<Light>();
     light.kind = kind;
-    light.color = colour;
+    light.color = color;
     light.intensity = intensity;
     light.range = range;
 }

@@ -25,17 +25,17 @@ float Needed(const JsonReader& r, const std::string& key, float min, float max) 
     return r.Float(key, 0.0f, min, max);
 }
 
-glm::vec4 Colour(const JsonReader& r, const std::string& key, glm::vec4 fallback) {
+glm::vec4 Color(const JsonReader& r, const std::string& key, glm::vec4 fallback) {
     if (!r.Has(key)) return fallback;
     const glm::vec3 rgb = r.Vec3(key);
     for (int i = 0; i < 3; ++i)
-        if (rgb[i] < 0.0f || rgb[i] > 1.0f) r.Field(key).Fail("colour parts must lie between 0 and 1");
+        if (rgb[i] < 0.0f || rgb[i] > 1.0f) r.Field(key).Fail("color parts must lie between 0 and 1");
     return {rgb, 1.0f};
 }
 
-std::optional<glm::vec4> OptionalColour(const JsonReader& r) {
-    if (!r.Has("colour")) return std::nullopt;
-    return Colour(r, "colour", {});
+std::optional<glm::vec4> OptionalColor(const JsonReader& r) {
+    if (!r.Has("color")) return std::nullopt;
+    return Color(r, "color", {});
 }
 
 LevelFile::Motion ReadMotion(JsonReader& r) {
@@ -56,7 +56,7 @@ LevelFile::Thing ReadThing(JsonReader& r, float pieceLength, float halfWidth) {
     t.height = r.Float("height", 0.0f, -50.0f, 100.0f);
     t.size = r.Vec3("size");
     if (t.size.x <= 0.0f || t.size.y <= 0.0f || t.size.z <= 0.0f) r.Field("size").Fail("every side must be above 0 m");
-    t.colour = OptionalColour(r);
+    t.color = OptionalColor(r);
     if (r.Has("move")) {
         JsonReader move = r.Object("move");
         t.motion = ReadMotion(move);
@@ -65,12 +65,12 @@ LevelFile::Thing ReadThing(JsonReader& r, float pieceLength, float halfWidth) {
 }
 
 LevelFile::Thing ReadHurdle(JsonReader& r, float length, float halfWidth) {
-    r.AllowOnly({"at", "offset", "height", "size", "colour", "move"});
+    r.AllowOnly({"at", "offset", "height", "size", "color", "move"});
     return ReadThing(r, length, halfWidth);
 }
 
 LevelFile::Thing ReadObstacle(JsonReader& r, float length, float halfWidth) {
-    r.AllowOnly({"at", "offset", "height", "size", "colour", "move", "sound"});
+    r.AllowOnly({"at", "offset", "height", "size", "color", "move", "sound"});
     LevelFile::Thing t = ReadThing(r, length, halfWidth);
     t.solid = true;
     t.sound = r.Bool("sound", true);
@@ -78,7 +78,7 @@ LevelFile::Thing ReadObstacle(JsonReader& r, float length, float halfWidth) {
 }
 
 LevelFile::Thing ReadProp(JsonReader& r, float length, float halfWidth) {
-    r.AllowOnly({"at", "offset", "height", "size", "colour", "move", "shape", "solid", "animation"});
+    r.AllowOnly({"at", "offset", "height", "size", "color", "move", "shape", "solid", "animation"});
     LevelFile::Thing t = ReadThing(r, length, halfWidth);
     t.shape = r.Enum<MeshShape>("shape", {{"box", MeshShape::Box}, {"wedge", MeshShape::Wedge},
                                           {"cylinder", MeshShape::Cylinder}, {"sphere", MeshShape::Sphere}},
@@ -104,7 +104,7 @@ void ReadKindFields(JsonReader& r, LevelFile::Piece& p, float levelWidth) {
     using K = LevelFile::PieceKind;
     switch (p.kind) {
         case K::Road:
-            r.AllowOnly({"piece", "length", "rise", "width", "rails", "colour", "speed", "boost", "lane", "hurdles",
+            r.AllowOnly({"piece", "length", "rise", "width", "rails", "color", "speed", "boost", "lane", "hurdles",
                          "obstacles", "props"});
             p.length = Needed(r, "length", 1.0f, kBig);
             p.rise = r.Float("rise", 0.0f, -kBig, kBig);
@@ -113,7 +113,7 @@ void ReadKindFields(JsonReader& r, LevelFile::Piece& p, float levelWidth) {
             break;
         case K::Ramp:
         case K::Kicker:
-            r.AllowOnly({"piece", "length", "height", "width", "rails", "colour", "speed", "boost", "lane", "hurdles",
+            r.AllowOnly({"piece", "length", "height", "width", "rails", "color", "speed", "boost", "lane", "hurdles",
                          "obstacles", "props", "cutScene"});
             p.length = Needed(r, "length", 1.0f, 200.0f);
             p.height = Needed(r, "height", 0.1f, 50.0f);
@@ -127,7 +127,7 @@ void ReadKindFields(JsonReader& r, LevelFile::Piece& p, float levelWidth) {
             p.rise = r.Float("rise", 0.0f, -100.0f, 100.0f);
             break;
         case K::Turn:
-            r.AllowOnly({"piece", "angle", "radius", "bank", "rise", "width", "rails", "colour", "speed", "boost",
+            r.AllowOnly({"piece", "angle", "radius", "bank", "rise", "width", "rails", "color", "speed", "boost",
                          "lane", "hurdles", "obstacles", "props"});
             p.angle = Needed(r, "angle", -360.0f, 360.0f);
             if (std::abs(p.angle) < 1.0f) r.Field("angle").Fail("a turn turns at least 1 degree");
@@ -136,7 +136,7 @@ void ReadKindFields(JsonReader& r, LevelFile::Piece& p, float levelWidth) {
             p.rise = r.Float("rise", 0.0f, -kBig, kBig);
             break;
         case K::Finish:
-            r.AllowOnly({"piece", "length", "gate", "width", "colour", "speed", "lane", "props"});
+            r.AllowOnly({"piece", "length", "gate", "width", "color", "speed", "lane", "props"});
             p.length = r.Float("length", 40.0f, 10.0f, kBig);
             p.gate = r.Float("gate", 10.0f, 2.0f, p.length - 2.0f);
             p.rails = true;
@@ -158,7 +158,7 @@ LevelFile::Piece ReadPiece(JsonReader& r, float levelWidth, float& speed) {
                                                     {"turn", LevelFile::PieceKind::Turn},
                                                     {"finish", LevelFile::PieceKind::Finish}});
     ReadKindFields(r, p, levelWidth);
-    p.colour = OptionalColour(r);
+    p.color = OptionalColor(r);
     // The autopilot keeps the last speed it was given.
     if (r.Has("speed")) speed = r.Float("speed", 0.0f, 5.0f, 300.0f);
     if (speed <= 0.0f) r.Field("speed");  // "missing": the first piece must give one
@@ -191,11 +191,11 @@ void CheckTrackShape(const JsonReader& r, const std::vector<LevelFile::Piece>& t
 LevelFile::Sky ReadSky(JsonReader& r) {
     r.AllowOnly({"top", "horizon", "ambient", "fog", "fogStart", "fogEnd", "sun", "sunDirection"});
     LevelFile::Sky s;
-    s.top = glm::vec3(Colour(r, "top", {s.top, 1}));
-    s.horizon = glm::vec3(Colour(r, "horizon", {s.horizon, 1}));
-    s.ambient = glm::vec3(Colour(r, "ambient", {s.ambient, 1}));
-    s.fog = glm::vec3(Colour(r, "fog", {s.fog, 1}));
-    s.sun = glm::vec3(Colour(r, "sun", {s.sun, 1}));
+    s.top = glm::vec3(Color(r, "top", {s.top, 1}));
+    s.horizon = glm::vec3(Color(r, "horizon", {s.horizon, 1}));
+    s.ambient = glm::vec3(Color(r, "ambient", {s.ambient, 1}));
+    s.fog = glm::vec3(Color(r, "fog", {s.fog, 1}));
+    s.sun = glm::vec3(Color(r, "sun", {s.sun, 1}));
     s.fogStart = r.Float("fogStart", s.fogStart, 0.0f, kBig);
     s.fogEnd = r.Float("fogEnd", s.fogEnd, s.fogStart + 1.0f, kBig);
     s.sunDirection = r.Vec3("sunDirection", s.sunDirection);
@@ -206,13 +206,13 @@ LevelFile::Sky ReadSky(JsonReader& r) {
 LevelFile::Palette ReadPalette(JsonReader& r) {
     r.AllowOnly({"road", "ramp", "rail", "hurdle", "obstacle", "finish", "prop"});
     LevelFile::Palette p;
-    p.road = Colour(r, "road", p.road);
-    p.ramp = Colour(r, "ramp", p.ramp);
-    p.rail = Colour(r, "rail", p.rail);
-    p.hurdle = Colour(r, "hurdle", p.hurdle);
-    p.obstacle = Colour(r, "obstacle", p.obstacle);
-    p.finish = Colour(r, "finish", p.finish);
-    p.prop = Colour(r, "prop", p.prop);
+    p.road = Color(r, "road", p.road);
+    p.ramp = Color(r, "ramp", p.ramp);
+    p.rail = Color(r, "rail", p.rail);
+    p.hurdle = Color(r, "hurdle", p.hurdle);
+    p.obstacle = Color(r, "obstacle", p.obstacle);
+    p.finish = Color(r, "finish", p.finish);
+    p.prop = Color(r, "prop", p.prop);
     return p;
 }
 

@@ -39,7 +39,7 @@ struct LevelFile {
         float height = 0.0f;
         glm::vec3 size{1.0f};
         MeshShape shape = MeshShape::Box;
-        std::optional<glm::vec4> colour;
+        std::optional<glm::vec4> color;
         std::optional<Motion> motion;
         bool solid = false;         // props: the car bumps into it
         bool sound = false;         // obstacles: a hit sound when the car bumps into it
@@ -59,7 +59,7 @@ struct LevelFile {
         float gate = 0.0f;     // finish: m into the piece where the finish line is
         bool rails = false;
         bool cutScene = false;  // ramp and kicker: a slow-motion shot of the jump
-        std::optional<glm::vec4> colour;
+        std::optional<glm::vec4> color;
         float speed = 0.0f;    // km/h the autopilot drives over it
         bool boost = false;
         float lane = 0.0f;     // m right of the centreline the autopilot keeps to

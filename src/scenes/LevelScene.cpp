@@ -37,7 +37,7 @@ constexpr float kPropLoopSeconds = 1.0f;
 void BuildBlock(SceneObject& parent, const TrackLayout::Block& block) {
     SceneObject& object = parent.CreateChild(block.name);
     object.SetPositionAndRotation(block.center, block.rotation);
-    MeshRenderer::AddTo(object, block.mesh, block.size, block.colour);
+    MeshRenderer::AddTo(object, block.mesh, block.size, block.color);
     if (block.hull.empty())
         object.AddComponent<BoxCollider>(block.size);
     else
@@ -105,7 +105,7 @@ void BuildThing(SceneObject& parent, const Placed& placed, const LevelFile& leve
                                                                : "Prop";
     SceneObject& object = parent.CreateChild(name);
     object.SetPositionAndRotation(placed.center, placed.rotation);
-    MeshRenderer::AddTo(object, t.shape, t.size, placed.colour);
+    MeshRenderer::AddTo(object, t.shape, t.size, placed.color);
     if (placed.kind == Placed::Kind::Hurdle) {
         object.SetTag(std::string(TrackVolume::kHurdleTag));
         object.AddComponent<BoxCollider>(t.size).isTrigger = true;

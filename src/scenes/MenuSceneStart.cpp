@@ -8,13 +8,6 @@
 #include "platform/core/SceneObject.hpp"
 
 namespace rr {
-namespace {
-
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get()) o->SetActive(on);
-}
-
-}  // namespace
 
 void MenuSceneStart::OnStart() {
     if (MainMenu::Instance) MainMenu::Instance->InitMainMenu();

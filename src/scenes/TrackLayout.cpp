@@ -130,7 +130,7 @@ void TrackLayout::AddBlock(Block block) {
 }
 
 TrackLayout::Block TrackLayout::Slab(const std::string& name, int piece, glm::vec3 from, glm::vec3 to, float width,
-                                     float thickness, glm::vec4 colour) const {
+                                     float thickness, glm::vec4 color) const {
     const glm::vec3 along = to - from;
     const float length = glm::length(along);
     Block b;
@@ -139,12 +139,12 @@ TrackLayout::Block TrackLayout::Slab(const std::string& name, int piece, glm::ve
     b.rotation = glm::quatLookAtRH(along / length, kUp);
     b.center = (from + to) * 0.5f - b.rotation * glm::vec3(0.0f, thickness * 0.5f, 0.0f);
     b.size = {width, thickness, length};
-    b.colour = colour;
+    b.color = color;
     return b;
 }
 
 void TrackLayout::LayPiece(int index, const LevelFile::Piece& piece, const LevelFile& level) {
-    const glm::vec4 road = piece.colour.value_or(level.palette.road);
+    const glm::vec4 road = piece.color.value_or(level.palette.road);
     switch (piece.kind) {
         case Kind::Road:
             LayStraight(index, piece, road);
@@ -167,9 +167,9 @@ void TrackLayout::LayPiece(int index, const LevelFile::Piece& piece, const Level
     AddRouteFor(index, piece);
 }
 
-void TrackLayout::LayStraight(int index, const LevelFile::Piece& piece, glm::vec4 colour) {
+void TrackLayout::LayStraight(int index, const LevelFile::Piece& piece, glm::vec4 color) {
     AddBlock(Slab(NameOf(piece.kind), index, At(index, 0.0f).position, At(index, piece.length).position, piece.width,
-                  kRoadThickness, colour));
+                  kRoadThickness, color));
 }
 
 void TrackLayout::LayRamp(int index, const LevelFile::Piece& piece, const LevelFile& level) {
@@ -183,7 +183,7 @@ void TrackLayout::LayRamp(int index, const LevelFile::Piece& piece, const LevelF
     wedge.rotation = from.Rotation();
     wedge.center = from.position + from.Forward() * (piece.length * 0.5f) + kUp * (piece.height * 0.5f);
     wedge.size = {piece.width, piece.height, piece.length};
-    wedge.colour = piece.colour.value_or(level.palette.ramp);
+    wedge.color = piece.color.value_or(level.palette.ramp);
     wedge.hull = ConvexCollider::Wedge(piece.width, piece.length, piece.height);
     for (glm::vec3& p : wedge.hull) p.y -= piece.height * 0.5f;
     AddBlock(std::move(wedge));
@@ -201,7 +201,7 @@ void TrackLayout::LayRamp(int index, const LevelFile::Piece& piece, const LevelF
     }
 }
 
-void TrackLayout::LayTurn(int index, const LevelFile::Piece& piece, glm::vec4 colour) {
+void TrackLayout::LayTurn(int index, const LevelFile::Piece& piece, glm::vec4 color) {
     const float length = TurnLength(piece);
     const int steps = std::max(
         {2, static_cast<int>(std::ceil(std::abs(piece.angle) / kTurnStep)), static_cast<int>(std::ceil(length / kTurnSegmentMax))});
@@ -228,7 +228,7 @@ void TrackLayout::LayTurn(int index, const LevelFile::Piece& piece, glm::vec4 co
         }
         const float chord = std::max(glm::length(tops[2] - tops[0]), glm::length(tops[3] - tops[1]));
         b.size = {piece.width, kRoadThickness, chord};
-        b.colour = colour;
+        b.color = color;
         if (piece.rails) {
             for (int s = 0; s < 2; ++s) {
                 const glm::vec3 a = tops[s], c = tops[s + 2];
@@ -239,7 +239,7 @@ void TrackLayout::LayTurn(int index, const LevelFile::Piece& piece, glm::vec4 co
                 rail.rotation = b.rotation;
                 rail.center = (a + c) * 0.5f + b.rotation * glm::vec3(out, kRailHeight * 0.5f, 0.0f);
                 rail.size = {kRailWidth, kRailHeight, glm::length(c - a) + 0.05f};
-                rail.colour = level_.palette.rail;
+                rail.color = level_.palette.rail;
                 AddBlock(std::move(rail));
             }
         }
@@ -260,7 +260,7 @@ void TrackLayout::LayRails(int index, const LevelFile::Piece& piece, const Level
 }
 
 void TrackLayout::LayFinish(int index, const LevelFile::Piece& piece, const LevelFile& level) {
-    LayStraight(index, piece, piece.colour.value_or(level.palette.road));
+    LayStraight(index, piece, piece.color.value_or(level.palette.road));
     const Pose gate = At(index, piece.gate);
     finish_ = gate;
     const float postOffset = piece.width * 0.5f + kRailWidth + kGatePostSize;
@@ -271,7 +271,7 @@ void TrackLayout::LayFinish(int index, const LevelFile::Piece& piece, const Leve
         post.rotation = gate.Rotation();
         post.center = At(index, piece.gate, s).position + kUp * (kGateHeight * 0.5f);
         post.size = {kGatePostSize, kGateHeight, kGatePostSize};
-        post.colour = level.palette.finish;
+        post.color = level.palette.finish;
         AddBlock(std::move(post));
     }
     Block banner;
@@ -280,14 +280,14 @@ void TrackLayout::LayFinish(int index, const LevelFile::Piece& piece, const Leve
     banner.rotation = gate.Rotation();
     banner.center = gate.position + kUp * (kGateHeight + 0.5f);
     banner.size = {2.0f * postOffset + kGatePostSize, 1.0f, kGatePostSize};
-    banner.colour = level.palette.finish;
+    banner.color = level.palette.finish;
     AddBlock(std::move(banner));
     volumes_.push_back({"Finish", index, gate.position + kUp * (kFinishVolumeHeight * 0.5f), gate.Rotation(),
                         {piece.width, kFinishVolumeHeight, 2.0f}});
 }
 
 void TrackLayout::PlaceThings(int index, const LevelFile::Piece& piece, const LevelFile& level) {
-    auto place = [&](const std::vector<LevelFile::Thing>& list, Placed::Kind kind, glm::vec4 colour) {
+    auto place = [&](const std::vector<LevelFile::Thing>& list, Placed::Kind kind, glm::vec4 color) {
         for (const LevelFile::Thing& t : list) {
             const Pose pose = At(index, t.at, t.offset);
             Placed placed;
@@ -296,7 +296,7 @@ void TrackLayout::PlaceThings(int index, const LevelFile::Piece& piece, const Le
             placed.thing = &t;
             placed.center = pose.position + kUp * (t.height + t.size.y * 0.5f);
             placed.rotation = pose.Rotation();
-            placed.colour = t.colour.value_or(colour);
+            placed.color = t.color.value_or(color);
             things_.push_back(placed);
         }
     };

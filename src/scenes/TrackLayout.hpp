@@ -34,7 +34,7 @@ public:
         glm::vec3 center{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 size{1.0f};
-        glm::vec4 colour{1.0f};
+        glm::vec4 color{1.0f};
         std::vector<glm::vec3> hull;
     };
 
@@ -55,7 +55,7 @@ public:
         const LevelFile::Thing* thing = nullptr;
         glm::vec3 center{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec4 colour{1.0f};
+        glm::vec4 color{1.0f};
     };
 
     // Where a ramp's slow-motion shot is taken: the trigger at the lip and the camera beside it.
@@ -98,9 +98,9 @@ public:
 
 private:
     void LayPiece(int index, const LevelFile::Piece& piece, const LevelFile& level);
-    void LayStraight(int index, const LevelFile::Piece& piece, glm::vec4 colour);
+    void LayStraight(int index, const LevelFile::Piece& piece, glm::vec4 color);
     void LayRamp(int index, const LevelFile::Piece& piece, const LevelFile& level);
-    void LayTurn(int index, const LevelFile::Piece& piece, glm::vec4 colour);
+    void LayTurn(int index, const LevelFile::Piece& piece, glm::vec4 color);
     void LayFinish(int index, const LevelFile::Piece& piece, const LevelFile& level);
     void LayRails(int index, const LevelFile::Piece& piece, const LevelFile& level);
     void PlaceThings(int index, const LevelFile::Piece& piece, const LevelFile& level);
@@ -109,7 +109,7 @@ private:
     void AddFallingZone(const LevelFile& level);
     // A box block whose top face runs from `from` to `to` (surface points), `width` wide.
     Block Slab(const std::string& name, int piece, glm::vec3 from, glm::vec3 to, float width, float thickness,
-               glm::vec4 colour) const;
+               glm::vec4 color) const;
     float BankAt(int piece, float along) const;
 
     const LevelFile& level_;

@@ -55,7 +55,7 @@ void AddExhaust(SceneObject& root, const CarTemplate& car) {
     smoke.startLifetime = ParticleRange(0.4f, 0.8f);
     smoke.startSpeed = ParticleRange(0.5f, 1.2f);
     smoke.startSize = ParticleRange(0.1f, 0.25f);
-    smoke.startColour = kSmokeColor;
+    smoke.startColor = kSmokeColor;
     smoke.coneAngle = 15.0f;
     smoke.shapeRadius = 0.05f;
     smoke.simulationSpace = SimulationSpace::World;
@@ -66,11 +66,11 @@ void AddExhaust(SceneObject& root, const CarTemplate& car) {
 }  // namespace
 
 glm::vec4 CarBodyModel::CabinColor(const CarTemplate& car) {
-    return glm::vec4(car.colour * kCabinShade, 1.0f);
+    return glm::vec4(car.color * kCabinShade, 1.0f);
 }
 
 void CarBodyModel::Build(SceneObject& root, const CarTemplate& car) {
-    const glm::vec4 paint(car.colour, 1.0f);
+    const glm::vec4 paint(car.color, 1.0f);
     if (SceneObject* body = root.Find("Body")) {
         MeshRenderer::AddTo(*body, MeshShape::Box, car.body.size, paint);
         AddLamps(*body, car.body);

@@ -122,6 +122,27 @@ TEST_F(AdOverlayTest, ARewardedAdWatchedToItsEndRewardsOnClose) {
     EXPECT_TRUE(rewarded);
 }
 
+// The overlay draws the banners the network holds: shown and loaded ones take a press on
+// them, hidden and destroyed ones are not there.
+TEST_F(AdOverlayTest, OnlyAShownLoadedBannerStandsOnTheScreen) {
+    auto banner = ads->CreateBannerView("unit/b", {320, 50}, AdPosition::Bottom);
+    const glm::vec2 onBanner{640.0f, 710.0f};
+    Draw();
+    EXPECT_FALSE(overlay.Press(onBanner)) << "not loaded yet";
+    banner->LoadAd({});
+    Run(0.2);
+    Draw();
+    EXPECT_TRUE(overlay.Press(onBanner));
+    EXPECT_FALSE(overlay.Press({640.0f, 360.0f}));
+    banner->Hide();
+    Draw();
+    EXPECT_FALSE(overlay.Press(onBanner)) << "hidden";
+    banner->Show();
+    banner->Destroy();
+    Draw();
+    EXPECT_FALSE(overlay.Press(onBanner)) << "destroyed";
+}
+
 TEST_F(AdOverlayTest, TheConsentFormIsAnsweredByItsButtons) {
     bool updated = false;
     consent->Update({}, [&](const FormError*) { updated = true; });

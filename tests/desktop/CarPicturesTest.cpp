@@ -26,9 +26,9 @@ TEST(CarPicturesTest, EachCarsPictureHasItsPaint) {
         const std::string sprite = pictures[i];
         const nlohmann::json car = Read(cars[i + 1]["template"].get<std::string>());
         ASSERT_TRUE(sprites.contains(sprite)) << sprite;
-        const nlohmann::json colour = sprites[sprite]["color"];
+        const nlohmann::json color = sprites[sprite]["color"];
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(colour[c].get<double>(), car["colour"][c].get<double>(), 0.05)
+            EXPECT_NEAR(color[c].get<double>(), car["color"][c].get<double>(), 0.05)
                 << sprite << " against " << car["name"] << ", channel " << c;
     }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Colour {
+struct Color {
     int r = 0, g = 0, b = 0;
 };
 
@@ -28,7 +28,7 @@ public:
     bool Loaded() const { return !pixels_.empty(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    Colour At(int x, int y) const {
+    Color At(int x, int y) const {
         const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * 3;
         return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
     }
@@ -46,7 +46,7 @@ public:
         long n = 0;
         for (int y = 0; y < height_; y += 3)
             for (int x = 0; x < width_; x += 3, ++n) {
-                const Colour c = At(x, y);
+                const Color c = At(x, y);
                 const double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
                 sum += l;
                 squares += l * l;
@@ -66,14 +66,14 @@ private:
     std::vector<unsigned char> pixels_;
 };
 
-bool White(Colour c) { return c.r > 225 && c.g > 225 && c.b > 225; }
-bool Dark(Colour c) { return c.r < 70 && c.g < 70 && c.b < 80; }
-bool Orange(Colour c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; }
-bool Yellow(Colour c) { return c.r > 220 && c.g > 180 && c.b < 110; }
-bool Fiery(Colour c) { return c.r > 200 && c.g > 120 && c.b < 100; }
-bool Sky(Colour c) { return c.b > c.r + 30 && c.b > 150; }
+bool White(Color c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool Dark(Color c) { return c.r < 70 && c.g < 70 && c.b < 80; }
+bool Orange(Color c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; }
+bool Yellow(Color c) { return c.r > 220 && c.g > 180 && c.b < 110; }
+bool Fiery(Color c) { return c.r > 200 && c.g > 120 && c.b < 100; }
+bool Sky(Color c) { return c.b > c.r + 30 && c.b > 150; }
 // The level panels' dark blue-grey box.
-bool PanelBox(Colour c) { return c.r < 45 && c.g < 50 && c.b > c.r + 8 && c.b < 80; }
+bool PanelBox(Color c) { return c.r < 45 && c.g < 50 && c.b > c.r + 8 && c.b < 80; }
 
 bool XvfbThere() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -130,10 +130,10 @@ TEST_F(DesktopTourTest, TheConsentFormIsADialogOverTheDimmedMenu) {
 TEST_F(DesktopTourTest, TheGarageShowsTheCarOnItsTurntableWithNameRatingsAndPlay) {
     const Picture garage = Shot("garage");
     ASSERT_TRUE(garage.Loaded());
-    const auto red = [](Colour c) { return c.r > 150 && c.g < 70 && c.b < 70; };  // the Rookie's paint
-    const auto green = [](Colour c) { return c.g > c.r + 60 && c.g > 150; };
+    const auto red = [](Color c) { return c.r > 150 && c.g < 70 && c.b < 70; };  // the Rookie's paint
+    const auto green = [](Color c) { return c.g > c.r + 60 && c.g > 150; };
     EXPECT_GT(garage.Share(520, 365, 720, 410, red), 0.8);       // the car's body on the turntable
-    EXPECT_GT(garage.Share(300, 480, 980, 560, [](Colour c) { return c.r > 120 && c.b > 120; }), 0.4);  // the top
+    EXPECT_GT(garage.Share(300, 480, 980, 560, [](Color c) { return c.r > 120 && c.b > 120; }), 0.4);  // the top
     EXPECT_GT(garage.Share(545, 110, 735, 155, White), 0.15);    // its name
     EXPECT_GT(garage.Share(35, 120, 185, 340, PanelBox), 0.6);   // the ratings' box
     EXPECT_GT(garage.Share(196, 148, 240, 162, green), 0.8);     // a rating's bar
@@ -178,7 +178,7 @@ TEST_F(DesktopTourTest, ARewardedAdCoversTheGameWithItsCountdownAndCloseControl)
     const Picture ad = Shot("rewarded");
     ASSERT_TRUE(ad.Loaded());
     EXPECT_GT(ad.Share(300, 440, 980, 540, White), 0.6);              // the ad's card
-    EXPECT_GT(ad.Share(330, 482, 360, 494, [](Colour c) { return c.g > c.r + 60; }), 0.8);  // its progress
+    EXPECT_GT(ad.Share(330, 482, 360, 494, [](Color c) { return c.g > c.r + 60; }), 0.8);  // its progress
     EXPECT_LT(ad.Share(0, 0, 1280, 720, Sky), 0.01);                  // nothing of the level shows
     const Picture closed = Shot("adclosed");
     ASSERT_TRUE(closed.Loaded());
@@ -199,7 +199,7 @@ TEST_F(DesktopTourTest, TheCompletionPanelHasItsBoxStarsAndButtons) {
     EXPECT_GT(complete.Share(770, 540, 910, 590, Orange), 0.5);     // NEXT
     EXPECT_LT(complete.Share(0, 0, 1280, 720, Sky), 0.01);          // the level is dimmed behind it
     // The rectangle banner the completion shows, in the bottom-left corner.
-    EXPECT_GT(complete.Share(20, 320, 500, 700, [](Colour c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
+    EXPECT_GT(complete.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
 }
 
 }  // namespace

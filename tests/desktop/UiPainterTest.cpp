@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/animation/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -138,6 +139,25 @@ TEST_F(UiPainterTest, ScreenCoverCountsOnlyPanelsOverTheWholeScreen) {
     hidden.SetActive(false);
     Paint(full);
     EXPECT_EQ(painter.ScreenCover(), 0.0f);
+}
+
+// A panel grows in over the animator state that declares it opens it; a state that opens
+// nothing leaves it at its size.
+TEST_F(UiPainterTest, APanelGrowsInOverTheStateThatOpensIt) {
+    Panel(canvasObject, {0.0f, 0.0f}, {200.0f, 100.0f});
+    AnimatorController controller("Panels");
+    controller.AddState("Opening", 1.0f).SetOpens("Opening", "Panel").AddState("Other", 1.0f);
+    controller.AddTriggerTransition(AnimatorController::kAnyState, "Other", "other");
+    auto& animator = scene.CreateObject("Animator").AddComponent<Animator>();
+    animator.SetController(std::make_shared<const AnimatorController>(controller));
+    for (int i = 0; i < 6; ++i) world.Tick(0.1 / 6);
+    const Bounds opening = Paint({1280.0f, 720.0f});
+    EXPECT_LT(opening.maxX - opening.minX, 190.0f);
+    EXPECT_NEAR((opening.minX + opening.maxX) * 0.5f, 640.0f, 1.0f) << "grows about its centre";
+    animator.SetTrigger("other");
+    world.Tick(0.1 / 6);
+    const Bounds other = Paint({1280.0f, 720.0f});
+    EXPECT_NEAR(other.maxX - other.minX, 200.0f, 1.0f);
 }
 
 }  // namespace

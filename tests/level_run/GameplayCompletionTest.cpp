@@ -3,6 +3,7 @@
 #include "LevelRunFixture.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/InGamePanels.hpp"
+#include "loading/BuildIndex.hpp"
 #include "platform/vehicle_kit/CinematicCamera.hpp"
 #include "vehicle/StuntCamera.hpp"
 
@@ -192,7 +193,7 @@ TEST_F(GameplayCompletionTest, CheckMoreCarsGoesStraightToTheMenuWithTheNextLeve
     Seconds(7);
     ASSERT_TRUE(Click("CheckMoreCarsButton"));
     EXPECT_EQ(S_AllLevels::Instance()->PP_CurrentLevelNumber(), 5);
-    EXPECT_LT(FramesUntil([this] { return AtMainMenu() && !IsLoaded(LoadingManager::kGameplayScene); }), 30);
+    EXPECT_LT(FramesUntil([this] { return AtMainMenu() && !IsLoaded(BuildIndex::kGameplay); }), 30);
     EXPECT_FALSE(ShowingAd(AdFormat::Interstitial));
 }
 

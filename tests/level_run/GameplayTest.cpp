@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelRunFixture.hpp"
+#include "loading/BuildIndex.hpp"
 #include "menus/InformationPanel.hpp"
 #include "platform/core/Clock.hpp"
 
@@ -116,7 +117,7 @@ TEST_F(GameplayTest, ALevelThatIsNotInTheBuildSaysSoAndGoesBackToTheMenu) {
         EXPECT_EQ(InformationPanel::Instance->Heading, "ERROR");
         EXPECT_EQ(InformationPanel::Instance->Paragraph, "Level not Found");
         EXPECT_EQ(Run().OPEN_PAUSE_PANEL, 0) << "no trigger ids for a level that was not accepted";
-        ASSERT_GE(FramesUntil([this] { return AtMainMenu() && !IsLoaded(LoadingManager::kGameplayScene); }, kRunFrameLimit), 0);
+        ASSERT_GE(FramesUntil([this] { return AtMainMenu() && !IsLoaded(BuildIndex::kGameplay); }, kRunFrameLimit), 0);
         for (const std::string& event : Events()) EXPECT_NE(event.rfind("level_start", 0), 0u) << event;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelRunFixture.hpp"
+#include "loading/BuildIndex.hpp"
 #include "menus/RateUsPanel.hpp"
 #include "menus/TryNewCarPanel.hpp"
 #include "platform/core/Application.hpp"
@@ -98,7 +99,7 @@ TEST_F(InGamePanelsTest, TryingTheNewCarGoesToTheMenu) {
     FinishAndWatchTheShow();
     ASSERT_TRUE(Click("TryCarButton"));
     EXPECT_TRUE(GameManager::Instance->TryNewCar);
-    EXPECT_GE(FramesUntil([this] { return AtMainMenu() && !IsLoaded(LoadingManager::kGameplayScene); }, 60), 0);
+    EXPECT_GE(FramesUntil([this] { return AtMainMenu() && !IsLoaded(BuildIndex::kGameplay); }, 60), 0);
 }
 
 TEST_F(InGamePanelsTest, WithTheGarageInvitationAlsoInFrontTheCompletionPanelWaitsForBoth) {

@@ -7,6 +7,7 @@
 #include "../support/GameFixture.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -55,11 +56,11 @@ protected:
     // Back at the menu, when a level is loaded.
     void LeaveLevel() {
         if (!Gameplay::Instance) return;
-        LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, false, false, false);
+        LoadingManager::Instance->LoadScene(BuildIndex::kMainMenu, false, false, false);
         ASSERT_GE(FramesUntil([this] { return !Gameplay::Instance && AtMainMenu(); }, kRunFrameLimit), 0);
     }
     void LoadLevelScene() {
-        LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, true, true, false);
+        LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, true, true, false);
     }
     // StartLevel, then on until the countdown lets the car go.
     void StartDriving(int n) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "support/GameFixture.hpp"
@@ -40,9 +41,9 @@ protected:
 
     BuildTable MakeBuild() override {
         BuildTable build = GameBuild();
-        build.resize(S_AllLevels::kFirstLevelBuildIndex);  // the game's own levels give way to two probes
+        build.resize(BuildIndex::kFirstLevel);  // the game's own levels give way to two probes
         const auto probe = [](Scene& scene) { scene.CreateObject("Probe").AddComponent<SceneProbe>(); };
-        build[LoadingManager::kGameplayScene].build = probe;
+        build[BuildIndex::kGameplay].build = probe;
         for (int level = 0; level < kLevelCount; ++level)
             build.push_back({"Level" + std::to_string(level), probe});
         for (size_t index = 0; index < build.size(); ++index) {
@@ -57,11 +58,11 @@ protected:
 
     LoadingManager& Loader() { return *LoadingManager::Instance; }
     int Builds(int index) const { return builds.count(index) ? builds.at(index) : 0; }
-    bool LoadingSceneGone() const { return !IsLoaded(LoadingManager::kLoadingScene); }
+    bool LoadingSceneGone() const { return !IsLoaded(BuildIndex::kLoading); }
     // Runs frames until the loading scene has come and gone again; returns the frames it
     // took, or -1.
     int FramesUntilLoaded() {
-        const int in = FramesUntil([this] { return IsLoaded(LoadingManager::kLoadingScene); });
+        const int in = FramesUntil([this] { return IsLoaded(BuildIndex::kLoading); });
         if (in < 0) return -1;
         const int out = FramesUntil([this] { return LoadingSceneGone(); });
         return out < 0 ? -1 : in + out;

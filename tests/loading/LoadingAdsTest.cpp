@@ -6,6 +6,7 @@
 #include "ads/AdServices.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/AdsScenario.hpp"
+#include "loading/BuildIndex.hpp"
 #include "platform/sdk/SimulatedAds.hpp"
 
 namespace rr {
@@ -15,7 +16,6 @@ using test::LoaderFixture;
 
 class LoadingAdsTest : public LoaderFixture {
 protected:
-    static constexpr int kMenu = LoadingManager::kMenuScene;
     static constexpr double kLoadingSeconds = LoadingDetails::kDefaultLoadingTime;
 
     SimulatedAds& Network() { return dynamic_cast<SimulatedAds&>(AdServices::Ads()); }
@@ -27,8 +27,8 @@ protected:
     }
     bool InterstitialShowing() { return Network().ShowingFormat() == AdFormat::Interstitial; }
     // Back to the menu from a level, the way the level run asks.
-    void BackToMenuWithInterstitial() { Loader().LoadScene(kMenu, true, true, true); }
-    bool Reloaded() const { return Builds(kMenu) == 2; }
+    void BackToMenuWithInterstitial() { Loader().LoadScene(BuildIndex::kMainMenu, true, true, true); }
+    bool Reloaded() const { return Builds(BuildIndex::kMainMenu) == 2; }
 };
 
 TEST_F(LoadingAdsTest, TheLoadWaitsForTheInterstitialAndGoesOnWhenItCloses) {
@@ -37,12 +37,12 @@ TEST_F(LoadingAdsTest, TheLoadWaitsForTheInterstitialAndGoesOnWhenItCloses) {
     Seconds(8.0);
     EXPECT_TRUE(InterstitialShowing());
     EXPECT_FALSE(Reloaded());
-    EXPECT_TRUE(IsLoaded(LoadingManager::kLoadingScene));
+    EXPECT_TRUE(IsLoaded(BuildIndex::kLoading));
     ASSERT_EQ(Network().CloseShowing(), "");
     const int frames = FramesUntil([this] { return LoadingSceneGone(); });
     EXPECT_GE(frames * kFrame, kLoadingSeconds);
     EXPECT_TRUE(Reloaded());
-    EXPECT_EQ(Loader().LoadedLevelIndexStack, (std::vector<int>{kMenu}));
+    EXPECT_EQ(Loader().LoadedLevelIndexStack, (std::vector<int>{BuildIndex::kMainMenu}));
 }
 
 TEST_F(LoadingAdsTest, AnInterstitialThatFailsToOpenDoesNotStopTheLoad) {
@@ -67,7 +67,7 @@ TEST_F(LoadingAdsTest, WithNoInterstitialReadyTheLoadGoesOnAtOnce) {
 
 TEST_F(LoadingAdsTest, TheRectangleBannerShowsWhileLoadingAndGoesWithTheLoadingScene) {
     Seconds(3.0);  // the rectangle banner's view is made two seconds into the run
-    Loader().LoadScene(kMenu, true, true, false);
+    Loader().LoadScene(BuildIndex::kMainMenu, true, true, false);
     Seconds(1.0);
     EXPECT_EQ(AdsScenario::State()["rectangle"]["shown"], true);
     ASSERT_GT(FramesUntil([this] { return LoadingSceneGone(); }), 0);

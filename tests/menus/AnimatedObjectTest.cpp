@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "menus/AnimatedObject.hpp"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(AnimatedObjectTest, WithPlayOnEnableALateElementPlaysOnEnablingAndAgainAf
 }
 
 TEST_F(AnimatedObjectTest, TheFirstPlayWaitsForTheLoadingScreenToGo) {
-    LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, true, false, false);
+    LoadingManager::Instance->LoadScene(BuildIndex::kMainMenu, true, false, false);
     ASSERT_GE(FramesUntil([] { return static_cast<bool>(LoadingManager::Instance->LoadingDetail); }), 0);
     Animator& animator = MakeElement(false);
     Seconds(2);

@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "menus/GaragePanel.hpp"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST_F(GaragePanelTest, BuyingNeedsMoreCashThanThePrice) {
         EXPECT_EQ(Cars().PP_CurrentCar(), c.bought ? 1 : 0) << c.extraCash;
         EXPECT_EQ(Shown("PlayCar"), c.bought) << c.extraCash;
         EXPECT_EQ(Shown("BuyCarButton"), !c.bought) << c.extraCash;
-        EXPECT_EQ(IsLoaded(InformationPanel::kDialogBuildIndex), !c.bought) << c.extraCash;
+        EXPECT_EQ(IsLoaded(BuildIndex::kMessageDialog), !c.bought) << c.extraCash;
         if (!c.bought) {
             EXPECT_EQ(Text("infoParagraph"), "Not Enough Money");
         }
@@ -180,14 +181,14 @@ TEST_F(GaragePanelTest, BuyingNeedsMoreCashThanThePrice) {
     }
 }
 
-TEST_F(GaragePanelTest, ASwitchSparksInTheColourOfTheCarComingUp) {
+TEST_F(GaragePanelTest, ASwitchSparksInTheColorOfTheCarComingUp) {
     Garage().CarColors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     Call("GaragePanel.NextCar");
     ParticleSystem& spark = *Garage().SparkParticle.Get();
     ParticleSystem& sparkTwo = *Garage().SparkParticleTwo.Get();
     EXPECT_TRUE(spark.IsPlaying());
-    EXPECT_EQ(spark.colourOverLifetime.Evaluate(0.0f), glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(sparkTwo.colourOverLifetime.Evaluate(1.0f), glm::vec4(0, 1, 0, 0));
+    EXPECT_EQ(spark.colorOverLifetime.Evaluate(0.0f), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(sparkTwo.colorOverLifetime.Evaluate(1.0f), glm::vec4(0, 1, 0, 0));
     // Browsing on restarts the burst; it still ends 0.6 s after the last press.
     Seconds(0.3);
     Call("GaragePanel.NextCar");
@@ -197,16 +198,16 @@ TEST_F(GaragePanelTest, ASwitchSparksInTheColourOfTheCarComingUp) {
     EXPECT_FALSE(spark.IsPlaying());
     // Back from car 2 to car 1.
     Call("GaragePanel.PreviousCar");
-    EXPECT_EQ(spark.colourOverLifetime.Evaluate(0.0f), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(spark.colorOverLifetime.Evaluate(0.0f), glm::vec4(0, 1, 0, 1));
 }
 
-TEST_F(GaragePanelTest, ACarWithoutAColourSparksWhite) {
+TEST_F(GaragePanelTest, ACarWithoutAColorSparksWhite) {
     Garage().CarColors = {{1, 0, 0, 1}};
     Call("GaragePanel.NextCar");
-    EXPECT_EQ(Garage().SparkParticle.Get()->colourOverLifetime.Evaluate(0.0f), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(Garage().SparkParticle.Get()->colorOverLifetime.Evaluate(0.0f), glm::vec4(1, 1, 1, 1));
     Garage().CarColors.clear();
     Call("GaragePanel.PreviousCar");
-    EXPECT_EQ(Garage().SparkParticle.Get()->colourOverLifetime.Evaluate(0.0f), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(Garage().SparkParticle.Get()->colorOverLifetime.Evaluate(0.0f), glm::vec4(1, 1, 1, 1));
 }
 
 TEST_F(GaragePanelTest, CheckMoreCarsShowsTheFirstUnownedCarAfterTheSelection) {

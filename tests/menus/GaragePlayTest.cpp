@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level_run/Gameplay.hpp"
+#include "loading/BuildIndex.hpp"
 #include "menus/GarageFixture.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "vehicle/StuntCar.hpp"
@@ -12,7 +13,6 @@ using test::GarageFixture;
 
 class GaragePlayTest : public GarageFixture {
 protected:
-    static constexpr int kGameplayScene = 3;
 
     // Plays from the garage and waits until the level run has its car.
     StuntCar* PlayAndWaitForTheCar() {
@@ -36,9 +36,9 @@ TEST_F(GaragePlayTest, PlayDrivesTheCarOnShowOnTheSelectedLevel) {
     StuntCar* car = PlayAndWaitForTheCar();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->Template().name, Cars().carTemplates[2]->name);
-    EXPECT_TRUE(IsLoaded(kGameplayScene));
+    EXPECT_TRUE(IsLoaded(BuildIndex::kGameplay));
     EXPECT_TRUE(IsLoaded(S_AllLevels::BuildIndexOfLevel(level)));
-    EXPECT_FALSE(IsLoaded(kMainMenuScene));
+    EXPECT_FALSE(IsLoaded(BuildIndex::kMainMenu));
 }
 
 // The menu starts on the stored car, so Play without browsing drives that one too.

@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "menus/InformationPanel.hpp"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,11 @@ using test::GameFixture;
 
 class InformationPanelTest : public GameFixture {
 protected:
-    static constexpr int kDialogScene = InformationPanel::kDialogBuildIndex;
 
     InformationPanel& Panel() { return *InformationPanel::Instance; }
     int DialogsOpen() const {
         const auto scenes = LoadedScenes();
-        return static_cast<int>(std::count(scenes.begin(), scenes.end(), kDialogScene));
+        return static_cast<int>(std::count(scenes.begin(), scenes.end(), BuildIndex::kMessageDialog));
     }
     void OpenDialog(const std::string& heading, const std::string& paragraph) {
         Panel().Heading = heading;
@@ -38,15 +38,15 @@ TEST_F(InformationPanelTest, ARefusedPurchaseShowsNotEnoughMoneyAndItsButtonClos
     EXPECT_TRUE(Click("CloseButton"));
     Frames(3);
     EXPECT_EQ(DialogsOpen(), 0);
-    EXPECT_EQ(LoadedScenes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(LoadedScenes(), (std::vector<int>{BuildIndex::kPersistent, BuildIndex::kMainMenu}));
 }
 
 TEST_F(InformationPanelTest, TheDialogOpensOnTopOfTheMenu) {
     OpenDialog("ERROR", "Level not Found");
-    EXPECT_EQ(LoadedScenes(), (std::vector<int>{1, 2, kDialogScene}));
+    EXPECT_EQ(LoadedScenes(), (std::vector<int>{1, 2, BuildIndex::kMessageDialog}));
     EXPECT_EQ(Text("infoHeading"), "ERROR");
     EXPECT_EQ(Text("infoParagraph"), "Level not Found");
-    EXPECT_EQ(world->ActiveScene()->BuildIndex(), 2);
+    EXPECT_EQ(world->ActiveScene()->BuildIndex(), BuildIndex::kMainMenu);
 }
 
 TEST_F(InformationPanelTest, TextsSetAfterTheDialogStartedWaitForTheNextOne) {

@@ -30,7 +30,7 @@ protected:
     RectTransform& Rect(int shown) { return *ButtonObject(shown).GetComponent<RectTransform>(); }
     Button& ButtonOf(int shown) { return *ButtonObject(shown).GetComponent<Button>(); }
     std::string Sprite(int shown) { return ButtonObject(shown).GetComponent<Image>()->sprite; }
-    glm::vec4 NumberColour(int shown) { return ButtonObject(shown).GetComponent<LevelButton>()->levelNumberText->color; }
+    glm::vec4 NumberColor(int shown) { return ButtonObject(shown).GetComponent<LevelButton>()->levelNumberText->color; }
     int StarsLit(int shown) {
         int lit = 0;
         for (const auto& star : ButtonObject(shown).GetComponent<LevelButton>()->Stars) lit += star->ActiveSelf() ? 1 : 0;
@@ -60,7 +60,7 @@ TEST_F(LevelsPanelTest, TwoRowsColumnByColumn) {
 TEST_F(LevelsPanelTest, AFreshProfileHasOnlyTheFirstLevelOpenInTheNewStyle) {
     EXPECT_TRUE(ButtonOf(1).interactable);
     EXPECT_EQ(Sprite(1), List().NewLevelSprite);
-    EXPECT_EQ(NumberColour(1), List().levelButtonNewColor);
+    EXPECT_EQ(NumberColor(1), List().levelButtonNewColor);
     EXPECT_EQ(StarsLit(1), 0);
     for (int shown = 2; shown <= Levels().TotalLevels(); ++shown) {
         EXPECT_FALSE(ButtonOf(shown).interactable) << "level " << shown;
@@ -93,8 +93,8 @@ TEST_F(LevelsPanelTest, StarsAndStylesFollowTheProgress) {
         EXPECT_EQ(StarsLit(c.shown), c.stars) << "level " << c.shown;
         EXPECT_EQ(Sprite(c.shown), c.sprite) << "level " << c.shown;
     }
-    EXPECT_EQ(NumberColour(2), List().levelButtonClearedColor);
-    EXPECT_EQ(NumberColour(3), List().levelButtonNewColor);
+    EXPECT_EQ(NumberColor(2), List().levelButtonClearedColor);
+    EXPECT_EQ(NumberColor(3), List().levelButtonNewColor);
 }
 
 TEST_F(LevelsPanelTest, ARebuildReplacesTheButtons) {

@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "menus/MainMenu.hpp"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ TEST_F(MainMenuTest, EveryInitResetsTheHistoryToTheMainMenu) {
 
 TEST_F(MainMenuTest, ComingBackToTheMenuOpensItOnTheMainPanel) {
     ASSERT_TRUE(Click("LevelsButton"));
-    LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, false, false, false);
-    ASSERT_GE(FramesUntil([&] { return !IsLoaded(kMainMenuScene); }), 0);
+    LoadingManager::Instance->LoadScene(BuildIndex::kMainMenu, false, false, false);
+    ASSERT_GE(FramesUntil([&] { return !IsLoaded(BuildIndex::kMainMenu); }), 0);
     ASSERT_GE(FramesUntil([&] { return AtMainMenu(); }), 0);
     Frames(2);
     EXPECT_TRUE(Shown("MainMenuPanel"));
@@ -53,9 +54,9 @@ TEST_F(MainMenuTest, PlayAndTryNewCarStartTheirOwnLevelWhateverWasSelected) {
         // A timed load with the rectangle banner, into the gameplay scene and that level's.
         EXPECT_TRUE(LoadingManager::Instance->sceneToLoadWithDelay);
         EXPECT_TRUE(LoadingManager::Instance->sceneToLoadShowRect);
-        EXPECT_GE(FramesUntil([&] { return IsLoaded(3) && IsLoaded(S_AllLevels::BuildIndexOfLevel(c.level)); }), 0)
+        EXPECT_GE(FramesUntil([&] { return IsLoaded(BuildIndex::kGameplay) && IsLoaded(S_AllLevels::BuildIndexOfLevel(c.level)); }), 0)
             << c.button;
-        EXPECT_FALSE(IsLoaded(kMainMenuScene));
+        EXPECT_FALSE(IsLoaded(BuildIndex::kMainMenu));
     }
 }
 
@@ -63,7 +64,7 @@ TEST_F(MainMenuTest, TheMenuIsPresentForTheSoundManagerOnlyWhileItLives) {
     ASSERT_TRUE(SoundManager::MainMenuPresent);
     EXPECT_TRUE(SoundManager::MainMenuPresent());
     ASSERT_TRUE(Click("Play"));
-    ASSERT_GE(FramesUntil([&] { return !IsLoaded(kMainMenuScene); }), 0);
+    ASSERT_GE(FramesUntil([&] { return !IsLoaded(BuildIndex::kMainMenu); }), 0);
     Frame();
     EXPECT_FALSE(SoundManager::MainMenuPresent());
 }
@@ -89,7 +90,7 @@ TEST_F(MainMenuTest, TheMoreGamesPanelGoesThroughTheHistoryOnlyInTheMenu) {
     EXPECT_TRUE(QuitIconShown());
 
     ASSERT_TRUE(Click("Play"));
-    ASSERT_GE(FramesUntil([&] { return !IsLoaded(kMainMenuScene); }), 0);
+    ASSERT_GE(FramesUntil([&] { return !IsLoaded(BuildIndex::kMainMenu); }), 0);
     Frame();
     EXPECT_FALSE(MoreGamesPanel::OpenInMenu);
     EXPECT_FALSE(MoreGamesPanel::CloseInMenu);

@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "menus/PrivacyPolicy.hpp"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,8 @@ TEST_F(PrivacyPolicyTest, AcceptingAgainStepsBackToWhereTheNoticeWasOpened) {
 TEST_F(PrivacyPolicyTest, TheKeptPanelIsLookedUpAgainOnceItsSceneHasGone) {
     ASSERT_NE(PrivacyPolicy::Instance(), nullptr);
     EXPECT_EQ(PrivacyPolicy::Instance()->Panel.Get(), Find("PrivacyPolicyPanel"));
-    LoadingManager::Instance->LoadScene(LoadingManager::kMenuScene, false, false, false);
-    ASSERT_GE(FramesUntil([&] { return !IsLoaded(kMainMenuScene); }), 0);
+    LoadingManager::Instance->LoadScene(BuildIndex::kMainMenu, false, false, false);
+    ASSERT_GE(FramesUntil([&] { return !IsLoaded(BuildIndex::kMainMenu); }), 0);
     ASSERT_GE(FramesUntil([&] { return AtMainMenu(); }), 0);
     ASSERT_NE(PrivacyPolicy::Instance(), nullptr);
     EXPECT_EQ(PrivacyPolicy::Instance()->Panel.Get(), Find("PrivacyPolicyPanel"));

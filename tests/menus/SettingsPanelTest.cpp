@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "menus/SettingsPanel.hpp"
 
 #include <gtest/gtest.h>
@@ -105,8 +106,8 @@ using LevelSettingsTest = SettingsPanelTest;
 TEST_F(LevelSettingsTest, InALevelThePanelInitialisesItself) {
     Sound().SetSFXVolume(0.25f);
     VehicleSettings::SetMobileMode(MobileControlMode::Tilt);
-    LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
-    ASSERT_GE(FramesUntil([&] { return IsLoaded(LoadingManager::kGameplayScene) && SettingsPanel::Instance &&
+    LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
+    ASSERT_GE(FramesUntil([&] { return IsLoaded(BuildIndex::kGameplay) && SettingsPanel::Instance &&
                                        SettingsPanel::Instance->Started(); }),
               0);
     EXPECT_FLOAT_EQ(Effects().Value(), 0.25f);

@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "profile/S_AllCars.hpp"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(S_AllCarsTest, IndexesOutsideTheListAreRefusedWithoutTouchingTheSave) {
     EXPECT_EQ(catalog.PP_CurrentCar(), 0);
 }
 
-TEST_F(S_AllCarsTest, SparksOfCarsWithoutAColourAreWhite) {
+TEST_F(S_AllCarsTest, SparksOfCarsWithoutAColorAreWhite) {
     S_AllCars catalog = Catalog(3);
     catalog.CarColors = {{1, 0, 0, 1}};
     EXPECT_EQ(catalog.SparkColor(0), glm::vec4(1, 0, 0, 1));
@@ -190,7 +191,7 @@ TEST_F(S_AllCarsFileTest, ABrokenCatalogIsNamedAndTheStockCarCanStillBeDriven) {
     };
     for (const Case& c : {Case{"a key twice", Car("cars/good.json", "K") + "," + Car("cars/good.json", "K"), "ownedKey"},
                           Case{"a negative price", Car("cars/good.json", "K", R"(, "price": -1)"), "price"},
-                          Case{"a colour of three", Car("cars/good.json", "K", R"(, "color": [1, 1, 1])"), "color"},
+                          Case{"a color of three", Car("cars/good.json", "K", R"(, "color": [1, 1, 1])"), "color"},
                           Case{"a rating above 1", R"({"template": "cars/good.json", "price": 1, "ownedKey": "K",
                                 "description": {"CarName": "A", "Grip": 1.5}})",
                                "Grip"},
@@ -237,7 +238,7 @@ TEST_F(S_AllCarsInGameTest, TooLittleCashOpensTheMessageDialogAndChangesNothing)
     S_AllCars catalog = Catalog(2);
     catalog.CarPrices[1] = 2500;
     EXPECT_FALSE(catalog.BuyCar(1, true));
-    EXPECT_EQ(FramesUntil([this] { return IsLoaded(4); }, 120) >= 0, true) << "the message dialog opens";
+    EXPECT_EQ(FramesUntil([this] { return IsLoaded(BuildIndex::kMessageDialog); }, 120) >= 0, true) << "the message dialog opens";
     EXPECT_EQ(InformationPanel::Instance->Paragraph, "Not Enough Money");
     EXPECT_EQ(InformationPanel::Instance->Heading, "");
     EXPECT_EQ(GameManager::Instance->Cash(), 2500);

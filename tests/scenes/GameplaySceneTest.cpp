@@ -1,3 +1,4 @@
+#include "loading/BuildIndex.hpp"
 #include "scenes/GameplayScene.hpp"
 
 #include <gtest/gtest.h>
@@ -76,13 +77,13 @@ struct ExitCase {
 
 TEST_F(GameplaySceneTest, EveryWayOutOfTheLevelGoesThroughAnInterstitial) {
     const ExitCase cases[] = {
-        {"pause", "PauseRestartButton", LoadingManager::kGameplayScene},
-        {"pause", "PauseHomeButton", LoadingManager::kMenuScene},
-        {"failed", "FailedRestartButton", LoadingManager::kGameplayScene},
-        {"failed", "FailedHomeButton", LoadingManager::kMenuScene},
-        {"complete", "CompleteRestartButton", LoadingManager::kGameplayScene},
-        {"complete", "CompleteHomeButton", LoadingManager::kMenuScene},
-        {"complete", "NextMissionButton", LoadingManager::kGameplayScene},
+        {"pause", "PauseRestartButton", BuildIndex::kGameplay},
+        {"pause", "PauseHomeButton", BuildIndex::kMainMenu},
+        {"failed", "FailedRestartButton", BuildIndex::kGameplay},
+        {"failed", "FailedHomeButton", BuildIndex::kMainMenu},
+        {"complete", "CompleteRestartButton", BuildIndex::kGameplay},
+        {"complete", "CompleteHomeButton", BuildIndex::kMainMenu},
+        {"complete", "NextMissionButton", BuildIndex::kGameplay},
     };
     S_AllLevels::Instance()->SetPP_UnlockedLevels(3);
     for (const ExitCase& c : cases) {
@@ -102,7 +103,7 @@ TEST_F(GameplaySceneTest, EveryWayOutOfTheLevelGoesThroughAnInterstitial) {
         ASSERT_EQ(Network().CloseShowing(), "");
         ASSERT_GE(FramesUntil([] { return Gameplay::Instance == nullptr; }, kRunFrameLimit), 0);
         EXPECT_EQ(Time::TimeScale(), 1.0f);
-        if (c.scene == LoadingManager::kMenuScene) {
+        if (c.scene == BuildIndex::kMainMenu) {
             EXPECT_GE(FramesUntil([this] { return AtMainMenu(); }, kRunFrameLimit), 0);
         } else {
             EXPECT_GE(FramesUntil([] { return Gameplay::Instance && Gameplay::Instance->LevelAccepted(); }, kRunFrameLimit), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundManager.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/InformationPanel.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -16,8 +17,8 @@ using test::GameFixture;
 class StartUpTest : public GameFixture {};
 
 TEST_F(StartUpTest, TheGameStartsAtTheMainMenuOverThePersistentScene) {
-    EXPECT_EQ(LoadedScenes(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(world->ActiveScene()->BuildIndex(), 2);
+    EXPECT_EQ(LoadedScenes(), (std::vector<int>{BuildIndex::kPersistent, BuildIndex::kMainMenu}));
+    EXPECT_EQ(world->ActiveScene()->BuildIndex(), BuildIndex::kMainMenu);
     EXPECT_EQ(Text("Title"), "RAMP RUSH");
     EXPECT_EQ(VehicleSettings::Controller(), ControllerType::Mobile);  // on-screen driving controls
 }
@@ -32,7 +33,7 @@ TEST_F(StartUpTest, EveryLongLivedServiceIsAliveOnce) {
                                                        InformationPanel::Instance, EventSystem::Instance,
                                                        SoundManager::Instance}) {
         ASSERT_NE(instance, nullptr);
-        EXPECT_EQ(instance->Obj().GetScene()->BuildIndex(), 1);
+        EXPECT_EQ(instance->Obj().GetScene()->BuildIndex(), BuildIndex::kPersistent);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "ads/AdServices.hpp"
 #include "ads/AdsManager.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingDetails.hpp"
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/assets/Assets.hpp"
@@ -32,8 +33,6 @@ namespace rr::test {
 class GameFixture : public ::testing::Test {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
-    static constexpr int kMainMenuScene = 2;
-    static constexpr int kLoadingScene = 0;
     // Far more than a boot takes; a boot that has not reached the menu by then is stuck.
     static constexpr int kBootFrameLimit = 600;
 
@@ -61,7 +60,7 @@ protected:
     void Boot() {
         world.reset();
         world = std::make_unique<World>(MakeBuild());
-        world->LoadSceneAsync(kLoadingScene, LoadMode::Single);
+        world->LoadSceneAsync(BuildIndex::kLoading, LoadMode::Single);
         bootFrames = 0;
         while (!AtMainMenu() && bootFrames < kBootFrameLimit) {
             Frame();
@@ -71,7 +70,7 @@ protected:
     }
 
     bool IsLoaded(int buildIndex) const { return world->SceneByBuildIndex(buildIndex) != nullptr; }
-    bool AtMainMenu() const { return IsLoaded(kMainMenuScene) && !IsLoaded(kLoadingScene); }
+    bool AtMainMenu() const { return IsLoaded(BuildIndex::kMainMenu) && !IsLoaded(BuildIndex::kLoading); }
     std::vector<int> LoadedScenes() const {
         std::vector<int> indices;
         for (Scene* scene : world->LoadedScenes()) indices.push_back(scene->BuildIndex());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/SoundManager.hpp"
+#include "loading/BuildIndex.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -28,7 +29,7 @@ protected:
 };
 
 TEST_F(StuntCarShowroomTest, EveryCatalogCarShownInTheMenuStaysStillSilentAndLit) {
-    Scene* menu = world->SceneByBuildIndex(kMainMenuScene);
+    Scene* menu = world->SceneByBuildIndex(BuildIndex::kMainMenu);
     ASSERT_NE(menu, nullptr);
     const S_AllCars& catalog = *S_AllCars::Instance();
     std::vector<StuntCar*> shown;

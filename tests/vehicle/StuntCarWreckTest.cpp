@@ -7,6 +7,7 @@
 #include "level_run/Gameplay.hpp"
 #include "level_run/GameplayParticleSystems.hpp"
 #include "level_run/Level.hpp"
+#include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/effects/ParticleSystem.hpp"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         S_AllLevels::Instance()->SetPP_CurrentLevelNumber(0);
-        LoadingManager::Instance->LoadScene(LoadingManager::kGameplayScene, false, false, false);
+        LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
         const int frames = FramesUntil(
             [] {
                 Gameplay* run = Gameplay::Instance;

@@ -31,7 +31,7 @@ AnimationEvent ReadEvent(JsonReader& r, float length) {
 
 // `names` holds the states listed before this one.
 AnimatorState ReadState(JsonReader& r, std::set<std::string>& names) {
-    r.AllowOnly({"name", "length", "loop", "events"});
+    r.AllowOnly({"name", "length", "loop", "opens", "events"});
     AnimatorState s;
     s.name = r.String("name");
     if (s.name.empty() || s.name == AnimatorController::kAnyState) r.Fail("name", "is not a usable state name");
@@ -40,6 +40,8 @@ AnimatorState ReadState(JsonReader& r, std::set<std::string>& names) {
     if (s.length < 0.0f) r.Fail("length", "must not be negative");
     s.loop = r.Bool("loop", false);
     if (s.loop && s.length <= 0.0f) r.Fail("length", "a looping state needs a length above 0");
+    s.opens = r.String("opens", "");
+    if (r.Has("opens") && s.opens.empty()) r.Fail("opens", "names no object");
     s.events = r.ArrayOrEmpty("events", [&](JsonReader& e) { return ReadEvent(e, s.length); });
     return s;
 }
@@ -88,6 +90,7 @@ AnimatorController AnimatorController::FromJson(JsonReader& r) {
     if (states.empty()) r.Fail("states", "a controller needs at least one state");
     for (AnimatorState& s : states) {
         c.AddState(s.name, s.length, s.loop);
+        if (!s.opens.empty()) c.SetOpens(s.name, s.opens);
         for (AnimationEvent& e : s.events) c.AddEvent(s.name, e.time, std::move(e.operation), std::move(e.args));
     }
     if (r.Has("defaultState")) c.SetDefaultState(ReadStateName(c, r, "defaultState"));
@@ -103,7 +106,7 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json) {
 
 AnimatorController& AnimatorController::AddState(std::string name, float length, bool loop) {
     if (StateIndex(name) >= 0) throw std::invalid_argument("controller " + name_ + " already has a state " + name);
-    states_.push_back(AnimatorState{std::move(name), std::max(0.0f, length), loop && length > 0.0f, {}});
+    states_.push_back(AnimatorState{std::move(name), std::max(0.0f, length), loop && length > 0.0f, {}, {}});
     if (defaultState_ < 0) defaultState_ = 0;
     return *this;
 }
@@ -145,6 +148,11 @@ AnimatorController& AnimatorController::AddExitTransition(std::string from, std:
 
 AnimatorController& AnimatorController::SetDefaultState(std::string_view name) {
     defaultState_ = RequireState(name, "default state");
+    return *this;
+}
+
+AnimatorController& AnimatorController::SetOpens(std::string_view state, std::string object) {
+    states_[RequireState(state, "opened object")].opens = std::move(object);
     return *this;
 }
 

@@ -22,6 +22,9 @@ struct AnimatorState {
     float length = 0.0f;  // seconds; a zero-length state ends as soon as it is entered
     bool loop = false;
     std::vector<AnimationEvent> events;  // kept in time order
+    // The object (by name) this state opens: a face may show it arriving over the state's
+    // length. Empty for a state that opens nothing.
+    std::string opens;
 };
 
 enum class TransitionCondition {
@@ -51,8 +54,8 @@ public:
 
     explicit AnimatorController(std::string name = "");
 
-    // {"name", "defaultState"?, "states": [{"name", "length"?, "loop"?, "events"?: [{"time",
-    //  "operation", "args"?}]}], "transitions"?: [{"from"? ("*" or absent: any state), "to",
+    // {"name", "defaultState"?, "states": [{"name", "length"?, "loop"?, "opens"?: object name,
+    //  "events"?: [{"time", "operation", "args"?}]}], "transitions"?: [{"from"? ("*" or absent: any state), "to",
     //  and one of "trigger": name | "float": name with "greater" or "less": number |
     //  "exitTime": true}]}. The first state is the default unless "defaultState" names one.
     // Errors throw AssetError naming the file and the field:
@@ -70,6 +73,7 @@ public:
                                            TransitionCondition comparison, float threshold);
     AnimatorController& AddExitTransition(std::string from, std::string to);
     AnimatorController& SetDefaultState(std::string_view name);
+    AnimatorController& SetOpens(std::string_view state, std::string object);
 
     const std::string& Name() const { return name_; }
     const std::vector<AnimatorState>& States() const { return states_; }

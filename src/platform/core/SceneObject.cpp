@@ -181,4 +181,8 @@ void SceneObject::RaiseCollisionBegan(const Collision& collision) {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnCollisionBegan(collision);
 }
 
+void Show(const Weak<SceneObject>& object, bool on) {
+    if (SceneObject* o = object.Get()) o->SetActive(on);
+}
+
 }  // namespace rr

@@ -122,6 +122,9 @@ private:
     glm::vec3 localScale_{1.0f};
 };
 
+// Shows or hides the object a weak handle names; does nothing when it reads as absent.
+void Show(const Weak<SceneObject>& object, bool on);
+
 template <class Fn>
 void SceneObject::ForEachInTree(Fn&& fn) {
     fn(*this);

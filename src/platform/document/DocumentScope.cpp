@@ -32,11 +32,11 @@ glm::vec4 ColorValue(const JsonReader& value, const SceneDocument* palette) {
         const std::string text = json.get<std::string>();
         if (!text.empty() && text[0] == '#') {
             if (auto color = Hex(text)) return *color;
-            value.Fail("expected a colour as #rrggbb or #rrggbbaa, got " + JsonReader::Describe(json));
+            value.Fail("expected a color as #rrggbb or #rrggbbaa, got " + JsonReader::Describe(json));
         }
         if (palette)
             if (auto named = palette->FindColor(text)) return ColorValue(*named, nullptr);
-        value.Fail("no colour named \"" + text + "\" in the palette");
+        value.Fail("no color named \"" + text + "\" in the palette");
     }
     if (json.is_array() && (json.size() == 3 || json.size() == 4)) {
         glm::vec4 color{1.0f};
@@ -44,7 +44,7 @@ glm::vec4 ColorValue(const JsonReader& value, const SceneDocument* palette) {
         for (size_t i = 0; i < parts.size(); ++i) color[static_cast<int>(i)] = parts[i];
         return color;
     }
-    value.Fail("expected a colour (\"#rrggbb\", [r, g, b, a] or a palette name), got " + JsonReader::Describe(json));
+    value.Fail("expected a color (\"#rrggbb\", [r, g, b, a] or a palette name), got " + JsonReader::Describe(json));
 }
 
 // How many parameters the call takes and their types, checked against what the document gives.

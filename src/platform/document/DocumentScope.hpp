@@ -29,7 +29,7 @@ class DocumentScope {
 public:
     explicit DocumentScope(std::vector<SceneObject*> roots);
 
-    // The document whose values are being read (its palette names colours).
+    // The document whose values are being read (its palette names colors).
     void Enter(const SceneDocument& document) { document_ = &document; }
     const SceneDocument& Document() const { return *document_; }
 

@@ -156,7 +156,7 @@ void DeclareAnimationAndEffects() {
         .Setter("startLifetime", range(&ParticleSystem::startLifetime))
         .Setter("startSpeed", range(&ParticleSystem::startSpeed))
         .Setter("startSize", range(&ParticleSystem::startSize))
-        .Field("startColor", &ParticleSystem::startColour)
+        .Field("startColor", &ParticleSystem::startColor)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Enum("shape", &ParticleSystem::shape,
               {{"point", EmitterShape::Point}, {"sphere", EmitterShape::Sphere}, {"cone", EmitterShape::Cone}})

@@ -16,7 +16,7 @@ namespace rr {
 // (names, tags, active flags, rect layout in reference units, components and their fields,
 // the operations controls call), with
 //   "uses":      other documents whose palette and styles this one may name,
-//   "palette":   colour names,
+//   "palette":   color names,
 //   "styles":    object fragments an object takes with "style" (its own keys win),
 //   "templates": objects the game instantiates later, by name,
 //   "objects":   the root objects.

@@ -28,11 +28,11 @@ auto Sample(const std::vector<Key>& keys, float t, Get value) {
 
 Gradient::Gradient() : Gradient({}, {}) {}
 
-Gradient::Gradient(std::vector<ColourKey> colours, std::vector<AlphaKey> alphas)
-    : colours_(std::move(colours)), alphas_(std::move(alphas)) {
-    if (colours_.empty()) colours_.push_back({0.0f, glm::vec3(1.0f)});
+Gradient::Gradient(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas)
+    : colors_(std::move(colors)), alphas_(std::move(alphas)) {
+    if (colors_.empty()) colors_.push_back({0.0f, glm::vec3(1.0f)});
     if (alphas_.empty()) alphas_.push_back({0.0f, 1.0f});
-    Order(colours_);
+    Order(colors_);
     Order(alphas_);
 }
 
@@ -42,9 +42,9 @@ Gradient Gradient::Between(glm::vec4 from, glm::vec4 to) {
 
 glm::vec4 Gradient::Evaluate(float t) const {
     t = std::clamp(t, 0.0f, 1.0f);
-    const glm::vec3 colour = Sample(colours_, t, [](const ColourKey& k) { return k.colour; });
+    const glm::vec3 color = Sample(colors_, t, [](const ColorKey& k) { return k.color; });
     const float alpha = Sample(alphas_, t, [](const AlphaKey& k) { return k.alpha; });
-    return glm::vec4(colour, alpha);
+    return glm::vec4(color, alpha);
 }
 
 }  // namespace rr

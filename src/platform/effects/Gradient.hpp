@@ -10,9 +10,9 @@ namespace rr {
 // linearly between its neighbours and held flat before the first and after the last.
 class Gradient {
 public:
-    struct ColourKey {
+    struct ColorKey {
         float time;
-        glm::vec3 colour;
+        glm::vec3 color;
     };
     struct AlphaKey {
         float time;
@@ -22,17 +22,17 @@ public:
     // Opaque white all along.
     Gradient();
     // Keys in any order; times are clamped to 0..1. No keys of a kind means white / opaque.
-    Gradient(std::vector<ColourKey> colours, std::vector<AlphaKey> alphas);
+    Gradient(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas);
     // From one colour to another, alpha included.
     static Gradient Between(glm::vec4 from, glm::vec4 to);
 
     glm::vec4 Evaluate(float t) const;
 
-    const std::vector<ColourKey>& ColourKeys() const { return colours_; }
+    const std::vector<ColorKey>& ColorKeys() const { return colors_; }
     const std::vector<AlphaKey>& AlphaKeys() const { return alphas_; }
 
 private:
-    std::vector<ColourKey> colours_;
+    std::vector<ColorKey> colors_;
     std::vector<AlphaKey> alphas_;
 };
 

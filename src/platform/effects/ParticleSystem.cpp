@@ -92,7 +92,7 @@ void ParticleSystem::Age(float dt) {
     for (Particle& p : particles_) {
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
-        p.colour = p.baseColour * colourOverLifetime.Evaluate(p.age / p.lifetime);
+        p.color = p.baseColor * colorOverLifetime.Evaluate(p.age / p.lifetime);
     }
 }
 
@@ -140,8 +140,8 @@ void ParticleSystem::Spawn() {
     }
     p.size = Pick(startSize);
     p.lifetime = std::max(Pick(startLifetime), 1e-4f);
-    p.baseColour = startColour;
-    p.colour = startColour * colourOverLifetime.Evaluate(0.0f);
+    p.baseColor = startColor;
+    p.color = startColor * colorOverLifetime.Evaluate(0.0f);
     particles_.push_back(p);
 }
 

@@ -39,8 +39,8 @@ struct Particle {
     glm::vec3 position;  // in the system's simulation space (see ParticleSystem::WorldPosition)
     glm::vec3 velocity;
     float size;
-    glm::vec4 colour;      // the start colour times colourOverLifetime at this age
-    glm::vec4 baseColour;  // the start colour
+    glm::vec4 color;      // the start colour times colorOverLifetime at this age
+    glm::vec4 baseColor;  // the start colour
     float age;
     float lifetime;
 };
@@ -64,13 +64,13 @@ public:
     ParticleRange startLifetime = 5.0f;
     ParticleRange startSpeed = 5.0f;
     ParticleRange startSize = 1.0f;
-    glm::vec4 startColour{1.0f};
+    glm::vec4 startColor{1.0f};
     float gravityModifier = 0.0f;  // 1: falls at 9.81 m/s² along world down
     EmitterShape shape = EmitterShape::Cone;
     float shapeRadius = 1.0f;
     float coneAngle = 25.0f;  // degrees
     SimulationSpace simulationSpace = SimulationSpace::Local;
-    Gradient colourOverLifetime;
+    Gradient colorOverLifetime;
     size_t maxParticles = 1000;
     std::uint32_t seed = 1;
 

@@ -44,6 +44,8 @@ struct SimulatedAds::Network : std::enable_shared_from_this<SimulatedAds::Networ
     bool inspectorOpen = false;
     std::function<void(const AdError*)> inspectorClosed;
 
+    std::vector<std::weak_ptr<SimBanner>> banners;  // every view made, for LiveBanners
+
     explicit Network(AdNetworkSettings s) : settings(std::move(s)), random(settings.seed) {}
 
     // Empty when the load fills.
@@ -283,7 +285,11 @@ std::shared_ptr<BannerView> SimulatedAds::CreateBannerView(const std::string& ad
     state.size = size;
     state.position = position;
     state.visible = true;  // a new view is on screen until hidden
-    return std::make_shared<SimBanner>(network_, std::move(state));
+    auto view = std::make_shared<SimBanner>(network_, std::move(state));
+    auto& banners = network_->banners;
+    std::erase_if(banners, [](const std::weak_ptr<SimBanner>& b) { return b.expired(); });
+    banners.push_back(view);
+    return view;
 }
 
 AdSize SimulatedAds::CurrentOrientationAnchoredAdaptiveBannerSize(int width) const {
@@ -375,6 +381,15 @@ std::optional<SimulatedAds::BannerState> SimulatedAds::DescribeBanner(const Bann
     const auto* banner = dynamic_cast<const SimBanner*>(view);
     if (!banner || !banner->From(network_.get())) return std::nullopt;
     return banner->State();
+}
+
+std::vector<SimulatedAds::BannerState> SimulatedAds::LiveBanners() const {
+    std::vector<BannerState> live;
+    for (const auto& weak : network_->banners) {
+        const auto banner = weak.lock();
+        if (banner && !banner->State().destroyed) live.push_back(banner->State());
+    }
+    return live;
 }
 
 const std::vector<SimulatedAds::LoadRecord>& SimulatedAds::Loads() const { return network_->loads; }

@@ -85,6 +85,9 @@ public:
     bool AdInspectorOpen() const;
     // Null for a view this network did not make.
     std::optional<BannerState> DescribeBanner(const BannerView* view) const;
+    // The banner views of this network that are neither destroyed nor dropped by their
+    // owner, in the order they were made (later ones stand on top).
+    std::vector<BannerState> LiveBanners() const;
     const std::vector<LoadRecord>& Loads() const;
     int InitializeCalls() const;
     const PartnerAPrivacy& PartnerA() const;

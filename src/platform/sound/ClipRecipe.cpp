@@ -47,7 +47,7 @@ ClipNote ReadNote(const JsonReader& r, LayerKind kind) {
 }
 
 ClipLayer ReadLayer(JsonReader& r) {
-    r.AllowOnly({"type", "wave", "colour", "freq", "endFreq", "vibrato", "cutoff", "endCutoff", "start",
+    r.AllowOnly({"type", "wave", "color", "freq", "endFreq", "vibrato", "cutoff", "endCutoff", "start",
                  "length", "envelope", "gain", "notes", "repeat", "seed"});
     ClipLayer l;
     l.kind = r.Enum<LayerKind>("type", {{"tone", LayerKind::Tone}, {"noise", LayerKind::Noise}});
@@ -56,13 +56,13 @@ ClipLayer ReadLayer(JsonReader& r) {
             r.Fail(key, std::string("only goes with a ") + (kind == LayerKind::Tone ? "tone" : "noise") + " layer");
     };
     for (const char* key : {"wave", "freq", "endFreq", "vibrato"}) onlyFor(key, LayerKind::Tone);
-    for (const char* key : {"colour", "cutoff", "endCutoff", "seed"}) onlyFor(key, LayerKind::Noise);
+    for (const char* key : {"color", "cutoff", "endCutoff", "seed"}) onlyFor(key, LayerKind::Noise);
 
     l.wave = r.Enum<Waveform>("wave",
                               {{"sine", Waveform::Sine}, {"square", Waveform::Square}, {"saw", Waveform::Saw},
                                {"triangle", Waveform::Triangle}},
                               l.wave);
-    l.colour = r.Enum<NoiseColour>("colour", {{"white", NoiseColour::White}, {"brown", NoiseColour::Brown}}, l.colour);
+    l.color = r.Enum<NoiseColor>("color", {{"white", NoiseColor::White}, {"brown", NoiseColor::Brown}}, l.color);
     l.frequency = Frequency(r, "freq", l.frequency);
     l.endFrequency = Frequency(r, "endFreq", 0.0f);
     if (r.Has("vibrato")) {

@@ -11,7 +11,7 @@
 namespace rr {
 
 enum class Waveform { Sine, Square, Saw, Triangle };
-enum class NoiseColour { White, Brown };  // brown: white noise through a low-pass filter
+enum class NoiseColor { White, Brown };  // brown: white noise through a low-pass filter
 enum class LayerKind { Tone, Noise };
 enum class Arrangement { Mix, Sequence };
 
@@ -37,7 +37,7 @@ struct ClipNote {
 struct ClipLayer {
     LayerKind kind = LayerKind::Tone;
     Waveform wave = Waveform::Sine;
-    NoiseColour colour = NoiseColour::White;
+    NoiseColor color = NoiseColor::White;
     float frequency = 440.0f;
     float endFrequency = 0.0f;  // above 0: sweeps to it over the layer (evenly in pitch)
     float vibratoRate = 0.0f;   // Hz
@@ -83,7 +83,7 @@ struct ClipRecipe {
     //   {"name", "length"?, "gain"?, "normalize"?, "loop"?, "sampleRate"?,
     //    "arrangement"?: "mix" | "sequence",
     //    "layers": [{"type": "tone" | "noise", "wave"?: "sine" | "square" | "saw" | "triangle",
-    //      "colour"?: "white" | "brown", "freq"?, "endFreq"?, "vibrato"?: {"rate", "depth"},
+    //      "color"?: "white" | "brown", "freq"?, "endFreq"?, "vibrato"?: {"rate", "depth"},
     //      "cutoff"?, "endCutoff"?, "start"?, "length"?, "gain"?, "seed"?, "repeat"?,
     //      "envelope"?: {"attack"?, "decay"?, "sustain"?, "release"?},
     //      "notes"?: [{"t", "len", "freq", "gain"?}]}]}

@@ -92,7 +92,7 @@ void RenderNoise(std::vector<float>& out, int rate, const ClipLayer& layer, cons
     const double step = std::pow(SweepStep(v.from, v.to, v.count), double(kFilterUpdate));
     const double dt = 1.0 / rate;
     const EnvelopeShape envelope(layer.envelope, v.count * dt);
-    const bool brown = layer.colour == NoiseColour::Brown;
+    const bool brown = layer.color == NoiseColor::Brown;
     double cutoff = v.from;
     double a = 1.0, loudness = 1.0, filtered = 0.0;
     for (size_t i = 0; i < v.count; ++i) {

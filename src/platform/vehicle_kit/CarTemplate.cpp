@@ -135,7 +135,8 @@ CarTemplate CarTemplate::FromJson(JsonReader& r) {
     }
     t.extraBoxes = r.ArrayOrEmpty("extraBoxes", [&t](JsonReader& b) { return ReadBox(b, t.body); });
     t.centerOfMass = r.Vec3("centerOfMass", t.centerOfMass);
-    t.colour = r.Vec3("colour", t.colour);
+    if (r.Has("colour")) r.Fail("colour", "unknown field; the paint's key is \"color\"");
+    t.color = r.Vec3("color", t.color);
     t.driverSeat = r.Vec3("driverSeat", t.driverSeat);
     t.wheels = r.Array("wheels", ReadWheel);
     if (t.wheels.size() < 3) r.Field("wheels").Fail("a car needs at least 3 wheels, got " + std::to_string(t.wheels.size()));

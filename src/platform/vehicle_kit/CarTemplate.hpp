@@ -96,7 +96,7 @@ struct CarTemplate {
     Box body;
     std::vector<Box> extraBoxes;  // cabin, spoiler
     glm::vec3 centerOfMass{0.0f, 0.25f, 0.0f};
-    glm::vec3 colour{0.8f, 0.1f, 0.1f};
+    glm::vec3 color{0.8f, 0.1f, 0.1f};
     glm::vec3 driverSeat{-0.35f, 1.1f, 0.1f};
     std::vector<Wheel> wheels;
     Suspension suspension;

@@ -5,13 +5,6 @@
 #include "platform/vehicle_kit/VehicleSettings.hpp"
 
 namespace rr {
-namespace {
-
-void Show(const Weak<SceneObject>& object, bool on) {
-    if (SceneObject* o = object.Get(); o && o->ActiveSelf() != on) o->SetActive(on);
-}
-
-}  // namespace
 
 void MobileControls::OnCreated() {
     Instance = this;

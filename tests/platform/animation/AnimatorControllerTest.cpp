@@ -18,7 +18,7 @@ const json kPanel = json::parse(R"({
   "states": [
     {"name": "Open", "length": 0},
     {"name": "Closed", "length": 0},
-    {"name": "Opening", "length": 0.25,
+    {"name": "Opening", "length": 0.25, "opens": "PauseBox",
      "events": [{"time": 0.25, "operation": "Pause.Shown", "args": [2, 0.5, true, "menu"]}]},
     {"name": "Closing", "length": 0.25},
     {"name": "Pulse", "length": 1, "loop": true}
@@ -43,6 +43,8 @@ TEST(AnimatorControllerTest, ReadsStatesEventsAndTransitionsFromJson) {
     EXPECT_EQ(opening.events[0].args,
               (std::vector<OpArg>{OpArg{2}, OpArg{0.5f}, OpArg{true}, OpArg{std::string("menu")}}));
     EXPECT_TRUE(c.States()[c.StateIndex("Pulse")].loop);
+    EXPECT_EQ(opening.opens, "PauseBox");
+    EXPECT_EQ(c.States()[c.StateIndex("Closing")].opens, "");
 
     ASSERT_EQ(c.Transitions().size(), 5u);
     EXPECT_EQ(c.Transitions()[1].from, AnimatorController::kAnyState);
@@ -79,6 +81,7 @@ TEST(AnimatorControllerTest, ErrorsNameTheField) {
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1].name: a state \"A\" is already listed"},
         {R"({"states": [{"name": "A", "loop": true}]})", "states[0].length: a looping state needs a length above 0"},
         {R"({"states": [{"name": "A", "lenght": 1}]})", "states[0].lenght: unknown field"},
+        {R"({"states": [{"name": "A", "opens": ""}]})", "states[0].opens: names no object"},
         {R"({"states": [{"name": "A", "length": 0.5, "events": [{"time": 0.7, "operation": "X.Y"}]}]})",
          "states[0].events[0].time: must be within the state's length"},
         {R"({"states": [{"name": "A", "events": [{"time": 0, "operation": "X.Y", "args": [[1]]}]}]})",

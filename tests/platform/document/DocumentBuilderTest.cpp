@@ -192,7 +192,7 @@ TEST_F(DocumentBuilderTest, ProblemsNameTheFileThePathAndWhatIsWrong) {
         {R"({"objects": [{"rect": "stretch"}]})", "bad.json: objects[0]: an object needs a \"name\""},
         {R"({"objects": [{"name": "A", "rect": {"size": [1, 2, 3]}}]})", "bad.json: objects[0].rect.size"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Text", "color": "#12"}]}]})",
-         "bad.json: objects[0].components[0].color: expected a colour as #rrggbb or #rrggbbaa"},
+         "bad.json: objects[0].components[0].color: expected a color as #rrggbb or #rrggbbaa"},
         {R"({"objects": [], "screens": []})", "bad.json: screens: unknown field"},
         {R"({"objects": [{"name": "A", "include": "ui/missing.json"}]})", "ui/missing.json"},
     };

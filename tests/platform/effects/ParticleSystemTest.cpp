@@ -104,14 +104,14 @@ TEST_F(ParticleSystemTest, TimeScaleZeroFreezesParticles) {
     EXPECT_FLOAT_EQ(system.PlaybackTime(), 0.5f);
 }
 
-TEST_F(ParticleSystemTest, ColourFollowsTheGradientOverLifetime) {
+TEST_F(ParticleSystemTest, ColorFollowsTheGradientOverLifetime) {
     system.emissionRate = 0.0f;
     system.startLifetime = 1.0f;
-    system.startColour = {1.0f, 0.5f, 0.0f, 1.0f};
-    system.colourOverLifetime = Gradient::Between({1, 1, 1, 1}, {0, 0, 0, 0});
+    system.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    system.colorOverLifetime = Gradient::Between({1, 1, 1, 1}, {0, 0, 0, 0});
     system.Emit(1);
     Ticks(30);
-    const glm::vec4 c = system.Particles().at(0).colour;
+    const glm::vec4 c = system.Particles().at(0).color;
     EXPECT_NEAR(c.r, 0.5f, 1e-3);
     EXPECT_NEAR(c.g, 0.25f, 1e-3);
     EXPECT_NEAR(c.a, 0.5f, 1e-3);

@@ -249,6 +249,25 @@ TEST_F(SimulatedAdsTest, ABannerCountsOneImpressionPerLoadWhileVisible) {
     EXPECT_FALSE(ads.DescribeBanner(view.get())->visible);
 }
 
+TEST_F(SimulatedAdsTest, LiveBannersAreTheViewsNeitherDestroyedNorDropped) {
+    auto top = ads.CreateBannerView("unit/top", {320, 50}, AdPosition::Top);
+    auto dropped = ads.CreateBannerView("unit/dropped", {320, 50}, AdPosition::Top);
+    auto destroyed = ads.CreateBannerView("unit/destroyed", {320, 50}, AdPosition::Top);
+    auto rect = ads.CreateBannerView("unit/rect", AdSize::MediumRectangle(), AdPosition::TopLeft);
+    dropped.reset();
+    destroyed->Destroy();
+    rect->Hide();
+    rect->LoadAd({});
+    Run(0.5);
+    const auto live = ads.LiveBanners();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0].adUnitId, "unit/top");
+    EXPECT_FALSE(live[0].loaded);
+    EXPECT_EQ(live[1].adUnitId, "unit/rect");
+    EXPECT_TRUE(live[1].loaded);
+    EXPECT_FALSE(live[1].visible);
+}
+
 TEST_F(SimulatedAdsTest, AFailedBannerLoadIsReported) {
     ads.SetFillMode(SimulatedAds::FillMode::Never);
     auto view = ads.CreateBannerView("unit/b", {320, 50}, AdPosition::Top);

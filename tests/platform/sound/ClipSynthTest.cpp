@@ -44,13 +44,13 @@ const char* kEngineHum = R"({
   "layers": [
     {"type": "tone", "wave": "saw", "freq": 55, "vibrato": {"rate": 7, "depth": 0.3},
      "envelope": {"attack": 0, "release": 0}, "gain": 0.7},
-    {"type": "noise", "colour": "brown", "cutoff": 300, "envelope": {"attack": 0, "release": 0}, "gain": 0.3}
+    {"type": "noise", "color": "brown", "cutoff": 300, "envelope": {"attack": 0, "release": 0}, "gain": 0.3}
   ]})";
 
 const char* kBlast = R"({
   "name": "Blast",
   "layers": [
-    {"type": "noise", "colour": "brown", "cutoff": 3000, "endCutoff": 120, "length": 1.2, "seed": 9,
+    {"type": "noise", "color": "brown", "cutoff": 3000, "endCutoff": 120, "length": 1.2, "seed": 9,
      "envelope": {"attack": 0.002, "decay": 0.4, "sustain": 0.25, "release": 0.6}},
     {"type": "tone", "freq": 90, "endFreq": 30, "length": 0.5,
      "envelope": {"attack": 0.002, "decay": 0.2, "sustain": 0.3, "release": 0.2}, "gain": 0.8}
@@ -191,8 +191,9 @@ TEST(ClipRecipeTest, ErrorsNameTheField) {
         {R"({"layers": [{"type": "tone", "length": 1, "envelope": {"sustain": 1.5}}]})",
          "layers[0].envelope.sustain: 1.5 is out of range (0 to 1)"},
         {R"({"layers": [{"type": "tone", "length": 1, "lenght": 2}]})", "layers[0].lenght: unknown field"},
-        {R"({"layers": [{"type": "tone", "length": 1, "colour": "brown"}]})",
-         "layers[0].colour: only goes with a noise layer"},
+        {R"({"layers": [{"type": "noise", "length": 1, "colour": "brown"}]})", "layers[0].colour: unknown field"},
+        {R"({"layers": [{"type": "tone", "length": 1, "color": "brown"}]})",
+         "layers[0].color: only goes with a noise layer"},
         {R"({"layers": [{"type": "tone", "notes": [{"t": 0, "len": 1, "freq": "A4"}, {"t": 1, "len": 1, "freq": "H4"}]}]})",
          "layers[0].notes[1].freq: \"H4\" is not a note name"},
         {R"({"layers": [{"type": "tone", "notes": [{"t": 0, "len": 1}]}]})", "layers[0].notes[0].freq: missing"},

@@ -21,12 +21,12 @@ CarTemplate Read(const std::string& body) {
 }
 
 TEST(CarTemplateTest, ReadsWhatItSaysAndDefaultsTheRest) {
-    const CarTemplate car = Read(std::string(R"("name": "Rocket", "mass": 900, "colour": [0, 0, 1],
+    const CarTemplate car = Read(std::string(R"("name": "Rocket", "mass": 900, "color": [0, 0, 1],
         "engine": {"maxTorque": 500, "torqueCurve": [[0, 0.5], [1, 1]]},
         "gearbox": {"ratios": [3, 2]}, "nitrous": {"enabled": false}, )") + kWheels);
     EXPECT_EQ(car.name, "Rocket");
     EXPECT_FLOAT_EQ(car.mass, 900.0f);
-    EXPECT_EQ(car.colour, glm::vec3(0, 0, 1));
+    EXPECT_EQ(car.color, glm::vec3(0, 0, 1));
     EXPECT_FLOAT_EQ(car.engine.maxTorque, 500.0f);
     EXPECT_EQ(car.engine.torqueCurve.size(), 2u);
     EXPECT_EQ(car.gearbox.ratios, (std::vector<float>{3, 2}));
@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "cars/x.json: gearbox.shiftDownRpm: must be below shiftUpRpm"},
         BadCase{"curve_order", std::string(R"("engine": {"torqueCurve": [[0.5, 1], [0.2, 1]]}, )") + kWheels,
                 "cars/x.json: engine.torqueCurve: points must rise in rpm share"},
+        BadCase{"old_paint_key", std::string(R"("colour": [1, 0, 0], )") + kWheels,
+                "cars/x.json: colour: unknown field; the paint's key is \"color\""},
         BadCase{"sound_not_recipe", std::string(R"("sounds": {"skid": 3}, )") + kWheels,
                 "cars/x.json: sounds.skid: expected a clip recipe object"}),
     [](const auto& info) { return std::string(info.param.name); });
