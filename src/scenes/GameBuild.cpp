@@ -21,7 +21,7 @@ BuildTable GameBuild() {
         LoadingScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kLoading)),
         {"Persistent", PersistentScene::Build},
         {"MainMenu", MainMenuScene::Build},
-        {"Gameplay", GameplayScene::Build},
+        GameplayScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kGameplay)),
         MessageDialogScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMessageDialog)),
     };
     // Every file is read before the game starts: one that cannot be used throws AssetError
