@@ -21,7 +21,7 @@ BuildTable GameBuild() {
     table[BuildIndex::kLoading] = LoadingScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kLoading));
     table[BuildIndex::kPersistent] = PersistentScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kPersistent));
     table[BuildIndex::kMainMenu] = MainMenuScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMainMenu));
-    table[BuildIndex::kGameplay] = {"Gameplay", GameplayScene::Build};
+    table[BuildIndex::kGameplay] = GameplayScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kGameplay));
     table[BuildIndex::kMessageDialog] = MessageDialogScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kMessageDialog));
     // Every file is read before the game starts: one that cannot be used throws AssetError
     // here, so the game never runs with a half-read level.

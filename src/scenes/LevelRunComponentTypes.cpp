@@ -6,18 +6,42 @@
 #include "level_run/GameplayAnimationEvents.hpp"
 #include "level_run/GameplayPanels.hpp"
 #include "level_run/GameplayParticleSystems.hpp"
+#include "level_run/InGamePanels.hpp"
 #include "level_run/Level.hpp"
+#include "level_run/LevelRunStarter.hpp"
 #include "platform/document/ComponentTypes.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "vehicle/StuntCamera.hpp"
 #include "vehicle/StuntCar.hpp"
 #include "vehicle/StuntCinematicCamera.hpp"
 
 namespace rr {
 
-void LevelRunComponentTypes::Declare() {
-    ComponentTypes::Declare<GameplayParticleSystems>("GameplayParticleSystems")
-        .Operation("PlayCarHitFire", &GameplayParticleSystems::PlayCarHitFire);
-    ComponentTypes::Declare<FireworksScript>("FireworksScript").Operation("ActiveFireWorks", &FireworksScript::ActiveFireWorks);
+namespace {
+
+void DeclareRunController() {
     ComponentTypes::Declare<Gameplay>("Gameplay")
+        .Field("MainPanel", &Gameplay::MainPanel)
+        .Field("levelStartCountdownImage", &Gameplay::levelStartCountdownImage)
+        .Field("levelTimerText", &Gameplay::levelTimerText)
+        .Field("levelNumberText", &Gameplay::levelNumberText)
+        .Field("NextMissionButton", &Gameplay::NextMissionButton)
+        .Field("MissionFailReasonText", &Gameplay::MissionFailReasonText)
+        .Field("RespawnTimerNew", &Gameplay::RespawnTimerNew)
+        .Field("RespawnFillImage", &Gameplay::RespawnFillImage)
+        .Field("RewardsNotAvailabalePanel", &Gameplay::RewardsNotAvailabalePanel)
+        .Field("MissionRewardText", &Gameplay::MissionRewardText)
+        .Field("MissionRewardTimeText", &Gameplay::MissionRewardTimeText)
+        .Field("MissionRewardTotalReward", &Gameplay::MissionRewardTotalReward)
+        .Field("TrippleRewardAdButtonText", &Gameplay::TrippleRewardAdButtonText)
+        .Field("TrippledRewardText", &Gameplay::TrippledRewardText)
+        .Field("TrippleRewardButton", &Gameplay::TrippleRewardButton)
+        .Field("TrippleRewardBackground", &Gameplay::TrippleRewardBackground)
+        .Field("StarParticles", &Gameplay::StarParticles)
+        .Field("CheckMoreCarsPanels", &Gameplay::CheckMoreCarsPanels)
+        .Field("animator", &Gameplay::animator)
         .Operation("StartLevel", &Gameplay::StartLevel)
         .Operation("Pause", &Gameplay::Pause)
         .Operation("Resume", &Gameplay::Resume)
@@ -38,23 +62,46 @@ void LevelRunComponentTypes::Declare() {
         .Operation("OnSkipLevelAdComplete", &Gameplay::OnSkipLevelAdComplete)
         .Operation("CheckMoreCars", &Gameplay::CheckMoreCars)
         .Operation("CloseCheckMoreCarsPanel", &Gameplay::CloseCheckMoreCarsPanel);
+}
+
+void DeclarePanelsAndStarter() {
+    ComponentTypes::Declare<GameplayPanels>("GameplayPanels")
+        .Operation("Show", &GameplayPanels::Show)
+        .Operation("Hide", &GameplayPanels::Hide);
     ComponentTypes::Declare<GameplayAnimationEvents>("GameplayAnimationEvents")
         .Operation("OnPausePanelOpen", &GameplayAnimationEvents::OnPausePanelOpen)
         .Operation("OnMissionCompletePanelOpen", &GameplayAnimationEvents::OnMissionCompletePanelOpen)
         .Operation("OnFailPanelOpen", &GameplayAnimationEvents::OnFailPanelOpen)
         .Operation("OnPausePanelClose", &GameplayAnimationEvents::OnPausePanelClose)
         .Operation("PlaySFX", static_cast<void (GameplayAnimationEvents::*)(int)>(&GameplayAnimationEvents::PlaySFX));
+    ComponentTypes::Declare<InGamePanels>("InGamePanels")
+        .Field("ShowAllInGamePanels", &InGamePanels::ShowAllInGamePanels)
+        .Field("TryNewCarIndex", &InGamePanels::TryNewCarIndex)
+        .Field("RateUsIndex", &InGamePanels::RateUsIndex);
+    ComponentTypes::Declare<LevelRunStarter>("LevelRunStarter");
+}
+
+void DeclareEffectsAndVehicles() {
+    ComponentTypes::Declare<GameplayParticleSystems>("GameplayParticleSystems")
+        .Operation("PlayCarHitFire", &GameplayParticleSystems::PlayCarHitFire);
+    ComponentTypes::Declare<FireworksScript>("FireworksScript").Operation("ActiveFireWorks", &FireworksScript::ActiveFireWorks);
     ComponentTypes::Declare<DestructableWheels>("DestructableWheels")
         .Operation("DestroyWheels", &DestructableWheels::DestroyWheels)
         .Operation("ResetWheels", &DestructableWheels::ResetWheels);
-    ComponentTypes::Declare<GameplayPanels>("GameplayPanels")
-        .Operation("Show", &GameplayPanels::Show)
-        .Operation("Hide", &GameplayPanels::Hide);
     ComponentTypes::Declare<Level>("Level").Operation("DriveWithAutopilot", &Level::DriveWithAutopilot);
+    ComponentTypes::Declare<StuntCamera>("StuntCamera");
     ComponentTypes::Declare<StuntCinematicCamera>("StuntCinematicCamera")
         .Operation("SetCinematicCamera", &StuntCinematicCamera::SetCinematicCamera)
         .Operation("ChangeAnimation", &StuntCinematicCamera::ChangeAnimation);
     ComponentTypes::Declare<StuntCar>("StuntCar").Operation("DestroyCar", &StuntCar::DestroyCar);
+}
+
+}  // namespace
+
+void LevelRunComponentTypes::Declare() {
+    DeclareRunController();
+    DeclarePanelsAndStarter();
+    DeclareEffectsAndVehicles();
 }
 
 }  // namespace rr
