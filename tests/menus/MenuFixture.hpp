@@ -8,7 +8,9 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "scenes/UiKit.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "support/GameFixture.hpp"
 
 namespace rr::test {
@@ -27,7 +29,10 @@ protected:
 
     // A hidden full-screen panel in the menu, for the history to show.
     SceneObject& MakePanel(const std::string& name) {
-        SceneObject& panel = UiKit::MakePanel(*Find("MenuCanvas"), name, UiKit::Place::Stretch());
+        SceneObject& panel = Find("MenuCanvas")->CreateChild(name);
+        panel.SetLayer(kUiLayer);
+        panel.AddComponent<RectTransform>().StretchToParent();
+        panel.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
         panel.SetActive(false);
         return panel;
     }

@@ -13,58 +13,87 @@
 #include "../level_run/LevelRunFixture.hpp"
 #include "platform/assets/Assets.hpp"
 #include "platform/core/Operations.hpp"
+#include "platform/core/TemplateLibrary.hpp"
 #include "scenes/SceneDocuments.hpp"
 #include "support/TempFolder.hpp"
 
 namespace rr {
 namespace {
 
-// Every operation a control of the document (and what it includes) calls by name, and every
-// operation the animator controllers it names call from their events.
-void CollectCalls(const nlohmann::json& value, std::set<std::string>& calls);
+// The operations a scene's documents name: the calls of its controls (a call "on" an object
+// is a method, checked when the document is built) and the events of the animations it
+// plays, following the files it includes, uses and plays.
+class NamedOperations {
+public:
+    explicit NamedOperations(const std::string& file) { Read(file); }
+    const std::set<std::string>& All() const { return operations_; }
 
-void CollectAction(const nlohmann::json& action, std::set<std::string>& calls) {
-    if (action.is_string()) calls.insert(action.get<std::string>());
-    if (action.is_object() && !action.contains("on")) calls.insert(action["call"].get<std::string>());
-    if (action.is_array())
-        for (const auto& one : action) CollectAction(one, calls);
-}
-
-void CollectCalls(const nlohmann::json& value, std::set<std::string>& calls) {
-    if (value.is_array())
-        for (const auto& item : value) CollectCalls(item, calls);
-    if (!value.is_object()) return;
-    for (const auto& [key, item] : value.items()) {
-        if (key == "onClick" || key == "onValueChanged" || key == "onTurnedOn") CollectAction(item, calls);
-        else if (key == "include") CollectCalls(Assets::ReadJsonFile(item.get<std::string>()), calls);
-        else if (key == "controller") {
-            for (const auto& state : Assets::ReadJsonFile(item.get<std::string>())["states"])
-                for (const auto& event : state.value("events", nlohmann::json::array()))
-                    calls.insert(event["operation"].get<std::string>());
-        } else
-            CollectCalls(item, calls);
+private:
+    void Read(const std::string& file) {
+        if (files_.insert(file).second) Walk(Assets::ReadJsonFile(file));
     }
-}
 
-std::set<std::string> CallsOf(const std::string& document) {
-    std::set<std::string> calls;
-    CollectCalls(Assets::ReadJsonFile(document), calls);
-    return calls;
-}
-
-class SceneDocumentsTest : public test::LevelRunFixture {
-protected:
-    void SetUp() override { GameFixture::SetUp(); }
-    void ExpectBound(const std::string& document) {
-        const std::set<std::string> calls = CallsOf(document);
-        EXPECT_FALSE(calls.empty()) << document;
-        for (const std::string& call : calls) EXPECT_TRUE(Operations::Has(call)) << document << " calls " << call;
+    void Walk(const nlohmann::json& json) {
+        if (json.is_array())
+            for (const auto& item : json) Walk(item);
+        if (!json.is_object()) return;
+        for (const auto& [key, value] : json.items()) {
+            if (key == "onClick" || key == "onTurnedOn" || key == "onValueChanged") AddCalls(value);
+            if (key == "operation" && value.is_string()) operations_.insert(value.get<std::string>());
+            if ((key == "include" || key == "controller") && value.is_string()) Read(value.get<std::string>());
+            if (key == "uses")
+                for (const auto& used : value) Read(used.get<std::string>());
+            Walk(value);
+        }
     }
+
+    void AddCalls(const nlohmann::json& calls) {
+        if (calls.is_array()) {
+            for (const auto& call : calls) AddCalls(call);
+        } else if (calls.is_string()) {
+            operations_.insert(calls.get<std::string>());
+        } else if (!calls.contains("on")) {
+            operations_.insert(calls.at("call").get<std::string>());
+        }
+    }
+
+    std::set<std::string> files_;
+    std::set<std::string> operations_;
 };
 
-TEST_F(SceneDocumentsTest, EveryOperationAControlOrAnimationCallsIsBoundInTheLiveGame) {
-    ExpectBound(SceneDocuments::kMainMenu);
+// The store opens from the menu only: in a level its button stays hidden.
+const std::set<std::string> kMenuOnly = {"StorePanel.OpenPanel"};
+
+class SceneDocumentsTest : public test::LevelRunFixture {};
+
+TEST_F(SceneDocumentsTest, EveryOperationTheMenusControlsCallIsBoundAtTheMenu) {
+    const std::set<std::string> named = NamedOperations(SceneDocuments::kMainMenu).All();
+    ASSERT_TRUE(named.count("MainMenu.PlayLevel") && named.count("SettingsPanel.SetTiltControls"))
+        << "the walk missed the menu's controls or its included settings panel";
+    for (const std::string& operation : named) EXPECT_TRUE(Operations::Has(operation)) << operation << " is not bound at the menu";
 }
+TEST_F(SceneDocumentsTest, EveryOperationItsControlsAndPanelAnimationCallIsBoundInALevel) {
+    const std::set<std::string> named = NamedOperations(SceneDocuments::kGameplay).All();
+    ASSERT_TRUE(named.count("Gameplay.Pause") && named.count("SettingsPanel.SetTiltControls") && named.count("GameplayPanels.Show") &&
+                named.count("RateUsPanel.FillStars"))
+        << "the walk missed the document's controls, its included settings panel, its templates or its animation";
+    // The menu's bindings stay registered after it goes; only the level's may count.
+    Operations::Clear();
+    StartLevel(0);
+    // The templates' controls call the panel made from them, as a finished level makes it.
+    SceneObject* holder = Find("InGamePanels");
+    ASSERT_NE(holder, nullptr);
+    for (const char* panel : {"TryNewCarPanel", "RateUsPanel"}) {
+        const Template* made = TemplateLibrary::Find(panel);
+        ASSERT_NE(made, nullptr) << panel << " is not registered";
+        world->Instantiate(*made, holder);
+    }
+    Frame();
+    for (const std::string& operation : named)
+        if (!kMenuOnly.count(operation)) EXPECT_TRUE(Operations::Has(operation)) << operation << " is not bound in a level";
+}
+
+
 
 // Runs the real program headless on a copy of the assets, changed by `edit`.
 class EditedAssetsTest : public ::testing::Test {

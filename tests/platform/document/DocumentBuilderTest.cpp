@@ -13,6 +13,10 @@
 #include "platform/document/PlatformComponentTypes.hpp"
 #include "platform/document/SceneDocument.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/UiLayout.hpp"
+#include "platform/ui/UiPointer.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
@@ -164,6 +168,25 @@ TEST_F(DocumentBuilderTest, ControlsCallOperationsAndMethodsOfNamedObjects) {
     EXPECT_FALSE(scene.Find("Lamp")->ActiveSelf());
     toggle->SetIsOn(true);
     EXPECT_TRUE(scene.Find("Lamp")->ActiveSelf());
+}
+
+TEST_F(DocumentBuilderTest, AButtonSitsOnTheUiLayerAndTakesATapAtItsRect) {
+    Scene& scene = Build(R"({
+      "objects": [
+        {"name": "Board", "components": [{"type": "Scoreboard"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Panel", "rect": "stretch", "components": [{"type": "Image"}], "children": [
+            {"name": "Play", "rect": {"anchor": [0.5, 0.5], "size": [200, 80]},
+             "components": [{"type": "Image"}, {"type": "Button", "onClick": {"call": "Scoreboard.Bump", "args": [1]}}]}]}]}
+      ]})");
+    SceneObject* play = scene.Find("Canvas/Panel/Play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->Layer(), kUiLayer);
+    const Rect rect = *UiLayout::ScreenRect(*play, Input::ScreenSize());
+    EXPECT_EQ(UiPointer::HitTest(*world_, Input::ScreenSize(), rect.Center()), play);
+    EXPECT_TRUE(UiPointer::ClickObject(*play));
+    EXPECT_EQ(Scoreboard::bumps, 1);
+    EXPECT_EQ(play->GetComponent<Button>()->Calls(), std::vector<std::string>{"Scoreboard.Bump"});
 }
 
 TEST_F(DocumentBuilderTest, ProblemsNameTheFileThePathAndWhatIsWrong) {

@@ -1,5 +1,3 @@
-#include "scenes/SettingsPanelContent.hpp"
-
 #include <gtest/gtest.h>
 
 #include "../level_run/LevelRunFixture.hpp"
