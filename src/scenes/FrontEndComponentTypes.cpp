@@ -23,9 +23,11 @@
 #include "menus/PrivacyPolicy.hpp"
 #include "menus/RateUsPanel.hpp"
 #include "menus/SettingsPanel.hpp"
+#include "menus/SmoothOrbitCam.hpp"
 #include "menus/StorePanel.hpp"
 #include "menus/TryNewCarPanel.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/assets/Assets.hpp"
 #include "platform/document/ComponentTypes.hpp"
 #include "platform/effects/ParticleSystem.hpp"
 #include "platform/ui/Button.hpp"
@@ -170,6 +172,15 @@ void DeclareGarageAndStore() {
         .Operation("Play", &GaragePanel::Play)
         .Operation("StopSpark", &GaragePanel::StopSpark)
         .Operation("UpdateCheckMoreCarsPanel", &GaragePanel::UpdateCheckMoreCarsPanel);
+    ComponentTypes::Declare<SmoothOrbitCam>("SmoothOrbitCam")
+        .Field("target", &SmoothOrbitCam::target)
+        .Field("targetOffset", &SmoothOrbitCam::targetOffset)
+        // The camera's figures from their own file, which must be usable.
+        .Setter("tuning", [](SmoothOrbitCam& orbit, const JsonReader& r, DocumentScope&) {
+            const nlohmann::json json = Assets::ReadJsonFile(r.AsString());
+            JsonReader tuning(json, r.AsString());
+            orbit.ReadTuning(tuning);
+        });
     ComponentTypes::Declare<StorePanel>("StorePanel")
         .Field("Panel", &StorePanel::Panel)
         .Field("CarsPanel", &StorePanel::CarsPanel)

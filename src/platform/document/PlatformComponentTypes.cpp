@@ -10,6 +10,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/SceneLook.hpp"
 #include "platform/sound/AudioListener.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -200,6 +201,13 @@ void DeclareRenderAndSound() {
         .Field("color", &MeshRenderer::color)
         .Field("unlit", &MeshRenderer::unlit)
         .Field("castShadows", &MeshRenderer::castShadows);
+    ComponentTypes::Declare<SceneLook>("SceneLook")
+        .Field("skyTop", &SceneLook::skyTop)
+        .Field("skyHorizon", &SceneLook::skyHorizon)
+        .Field("ambient", &SceneLook::ambient)
+        .Field("fogColor", &SceneLook::fogColor)
+        .Field("fogStart", &SceneLook::fogStart)
+        .Field("fogEnd", &SceneLook::fogEnd);
     ComponentTypes::Declare<AudioListener>("AudioListener");
 }
 
