@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/Scene.hpp"
@@ -148,7 +149,7 @@ private:
         const std::string typeName = entry.String("type");
         const ComponentType* type = ComponentTypes::Find(typeName);
         if (!type) entry.Field("type").Fail("no component type named \"" + typeName + "\"");
-        Made& made = Find(object, *type);
+        Made& made = Find(object, *type, entry);
         for (const auto& [key, value] : entry.Json().items()) {
             if (key == "type" || key.starts_with('_')) continue;
             const ComponentType::Field* field = type->FindField(key);
@@ -158,11 +159,17 @@ private:
         }
     }
 
-    Made& Find(SceneObject& object, const ComponentType& type) {
+    Made& Find(SceneObject& object, const ComponentType& type, const JsonReader& entry) {
         auto& list = made_[&object];
         for (Made& m : list)
             if (m.type == &type) return m;
-        list.push_back({&type, &type.AddTo(object), {}});
+        Component* added = nullptr;
+        try {
+            added = &type.AddTo(object);
+        } catch (const std::invalid_argument& e) {
+            entry.Field("type").Fail(e.what());
+        }
+        list.push_back({&type, added, {}});
         Made* made = &list.back();
         // The naming rule, for every reference the documents left out. `made_` keeps its
         // entries in place (a map of lists), so the pointer stays good until the build ends.

@@ -41,6 +41,12 @@ protected:
     void OnCreated() override { Operations::Bind("Scoreboard.Bump", this, &Scoreboard::Bump); }
 };
 
+// A component that needs what only code can give it.
+class Made : public Component {
+public:
+    explicit Made(int) {}
+};
+
 class DocumentBuilderTest : public ::testing::Test {
 protected:
     DocumentBuilderTest() {
@@ -52,6 +58,7 @@ protected:
             .Field("hits", &Scoreboard::hits)
             .Operation("Bump", &Scoreboard::Bump)
             .Method("Hit", &Scoreboard::Hit);
+        ComponentTypes::Declare<Made>("Made");
         std::filesystem::create_directories(root_ / "ui");
         Write("ui/sprites.json", R"({"sprites": {"Star": {"shape": "star"}}})");
         AssetPaths::SetRoot(root_);
@@ -212,6 +219,8 @@ TEST_F(DocumentBuilderTest, ProblemsNameTheFileThePathAndWhatIsWrong) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Widget"}]}]})",
          "bad.json: objects[0].components[0].type: no component type named \"Widget\""},
         {R"({"objects": [{"name": "A", "style": "fancy"}]})", "bad.json: objects[0].style: no style named \"fancy\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Made"}]}]})",
+         "bad.json: objects[0].components[0].type: Made cannot be placed by a document"},
         {R"({"objects": [{"rect": "stretch"}]})", "bad.json: objects[0]: an object needs a \"name\""},
         {R"({"objects": [{"name": "A", "rect": {"size": [1, 2, 3]}}]})", "bad.json: objects[0].rect.size"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Text", "color": "#12"}]}]})",
