@@ -1,5 +1,7 @@
 #include "app/StateReport.hpp"
 
+#include <functional>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,33 +44,40 @@ nlohmann::ordered_json StateReport::Make(World& world, double seconds, SinceLast
     return state;
 }
 
-nlohmann::ordered_json StateReport::Objects(World& world) {
-    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+namespace {
+
+// Every named object of every loaded scene and of the survivors, with its scene.
+void ForEachNamedObject(World& world, const std::function<void(Scene&, SceneObject&)>& fn) {
     world.ForEachScene([&](Scene& scene) {
         scene.ForEachObject([&](SceneObject& o) {
-            if (o.Name().empty()) return;
-            nlohmann::ordered_json entry;
-            entry["name"] = o.Name();
-            entry["path"] = o.Path();
-            entry["scene"] = scene.BuildIndex();
-            entry["active"] = o.ActiveInHierarchy();
-            ScenarioWidgets::Describe(o, entry);
-            objects.push_back(std::move(entry));
+            if (!o.Name().empty()) fn(scene, o);
         });
+    });
+}
+
+}  // namespace
+
+nlohmann::ordered_json StateReport::Objects(World& world) {
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    ForEachNamedObject(world, [&](Scene& scene, SceneObject& o) {
+        nlohmann::ordered_json entry;
+        entry["name"] = o.Name();
+        entry["path"] = o.Path();
+        entry["scene"] = scene.BuildIndex();
+        entry["active"] = o.ActiveInHierarchy();
+        ScenarioWidgets::Describe(o, entry);
+        objects.push_back(std::move(entry));
     });
     return objects;
 }
 
 nlohmann::ordered_json StateReport::Layout(World& world) {
     nlohmann::ordered_json layout = nlohmann::ordered_json::array();
-    world.ForEachScene([&](Scene& scene) {
-        scene.ForEachObject([&](SceneObject& o) {
-            if (o.Name().empty()) return;
-            nlohmann::ordered_json entry;
-            entry["name"] = o.Name();
-            entry["path"] = o.Path();
-            if (ScenarioWidgets::DescribeLayout(o, entry)) layout.push_back(std::move(entry));
-        });
+    ForEachNamedObject(world, [&](Scene&, SceneObject& o) {
+        nlohmann::ordered_json entry;
+        entry["name"] = o.Name();
+        entry["path"] = o.Path();
+        if (ScenarioWidgets::DescribeLayout(o, entry)) layout.push_back(std::move(entry));
     });
     return layout;
 }

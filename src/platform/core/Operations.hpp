@@ -48,7 +48,8 @@ public:
     static std::string Describe(const OpArg& arg);
     static const char* TypeName(OpArgType type);
 
-private:
+    // The parameter type of a C++ argument type, and an argument of that type taken from an
+    // OpArg already of it (a float parameter's argument a float, not an int).
     template <class T>
     static constexpr OpArgType TypeOf();
     template <class T>

@@ -94,33 +94,6 @@ std::string Point(U*& slot, SceneObject& target) {
     return problem;
 }
 
-template <class A>
-constexpr OpArgType ArgType() {
-    using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>)
-        return OpArgType::Bool;
-    else if constexpr (std::is_integral_v<D>)
-        return OpArgType::Int;
-    else if constexpr (std::is_floating_point_v<D>)
-        return OpArgType::Float;
-    else
-        return OpArgType::String;
-}
-
-// Arguments were checked against ArgType when the document was read.
-template <class A>
-std::remove_cvref_t<A> ArgAs(const OpArg& arg) {
-    using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>)
-        return std::get<bool>(arg);
-    else if constexpr (std::is_integral_v<D>)
-        return static_cast<D>(std::get<int>(arg));
-    else if constexpr (std::is_floating_point_v<D>)
-        return std::holds_alternative<int>(arg) ? static_cast<D>(std::get<int>(arg)) : static_cast<D>(std::get<float>(arg));
-    else
-        return std::get<std::string>(arg);
-}
-
 }  // namespace document_detail
 
 // Declares what documents may set on T: a small table per class, written once where the
@@ -148,6 +121,14 @@ public:
             return Setter(name, [member](T& c, const JsonReader& r, DocumentScope& scope) {
                 c.*member = document_detail::ReadValue<M>(r, scope);
             });
+    }
+
+    // A value inside a member struct: Field("skyTop", &SceneLook::look, &RenderSettings::skyTop).
+    template <class S, class M>
+    ComponentFields& Field(const std::string& name, S T::*outer, M S::*inner) {
+        return Setter(name, [outer, inner](T& c, const JsonReader& r, DocumentScope& scope) {
+            (c.*outer).*inner = document_detail::ReadValue<M>(r, scope);
+        });
     }
 
     template <class E>
@@ -190,16 +171,16 @@ public:
     // An operation the live instance binds as "<type>.<name>" (in its OnCreated).
     template <class R, class... A>
     ComponentFields& Operation(const std::string& name, R (T::*)(A...)) {
-        type_.AddOperation(name, {document_detail::ArgType<A>()...});
+        type_.AddOperation(name, {Operations::TypeOf<A>()...});
         return *this;
     }
 
     // A method a control may call on one chosen instance ({"call": "T.name", "on": "Object"}).
     template <class R, class... A>
     ComponentFields& Method(const std::string& name, R (T::*method)(A...)) {
-        type_.AddMethod(name, {{document_detail::ArgType<A>()...}, [method](Component& c, const std::vector<OpArg>& args) {
+        type_.AddMethod(name, {{Operations::TypeOf<A>()...}, [method](Component& c, const std::vector<OpArg>& args) {
                                    [&]<size_t... I>(std::index_sequence<I...>) {
-                                       (static_cast<T&>(c).*method)(document_detail::ArgAs<A>(args[I])...);
+                                       (static_cast<T&>(c).*method)(Operations::As<A>(args[I])...);
                                    }(std::index_sequence_for<A...>{});
                                }});
         return *this;

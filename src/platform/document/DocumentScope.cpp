@@ -47,6 +47,16 @@ glm::vec4 ColorValue(const JsonReader& value, const SceneDocument* palette) {
     value.Fail("expected a color (\"#rrggbb\", [r, g, b, a] or a palette name), got " + JsonReader::Describe(json));
 }
 
+bool FitsType(const OpArg& arg, OpArgType type) {
+    switch (type) {
+        case OpArgType::Int: return std::holds_alternative<int>(arg);
+        case OpArgType::Float: return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+        case OpArgType::Bool: return std::holds_alternative<bool>(arg);
+        case OpArgType::String: return std::holds_alternative<std::string>(arg);
+    }
+    return false;
+}
+
 // How many parameters the call takes and their types, checked against what the document gives.
 void CheckArgs(const JsonReader& where, const std::string& call, const std::vector<OpArgType>& params,
                const std::vector<OpArg>& args, bool hasArgs, bool valuePassed) {
@@ -57,11 +67,7 @@ void CheckArgs(const JsonReader& where, const std::string& call, const std::vect
     if (args.size() != params.size())
         where.Fail(call + " takes " + std::to_string(params.size()) + " argument(s), got " + std::to_string(args.size()));
     for (size_t i = 0; i < args.size(); ++i) {
-        const bool fits = (params[i] == OpArgType::Int && std::holds_alternative<int>(args[i])) ||
-                          (params[i] == OpArgType::Float && (std::holds_alternative<float>(args[i]) || std::holds_alternative<int>(args[i]))) ||
-                          (params[i] == OpArgType::Bool && std::holds_alternative<bool>(args[i])) ||
-                          (params[i] == OpArgType::String && std::holds_alternative<std::string>(args[i]));
-        if (!fits)
+        if (!FitsType(args[i], params[i]))
             where.Fail(call + ": argument " + std::to_string(i + 1) + " must be " + Operations::TypeName(params[i]) + ", got " +
                        Operations::Describe(args[i]));
     }
@@ -76,10 +82,27 @@ OpArg ReadArg(const JsonReader& r) {
     r.Fail("expected an argument (a number, true or false, or a text), got " + JsonReader::Describe(json));
 }
 
+// The arguments as the parameters take them: an integer given for a number made a float.
+std::vector<OpArg> Fit(std::vector<OpArg> args, const std::vector<OpArgType>& params) {
+    for (size_t i = 0; i < args.size() && i < params.size(); ++i)
+        if (params[i] == OpArgType::Float && std::holds_alternative<int>(args[i]))
+            args[i] = static_cast<float>(std::get<int>(args[i]));
+    return args;
+}
+
 std::vector<OpArg> CallArgs(const std::vector<OpArg>& args, bool hasArgs, const std::optional<OpArg>& value,
                             size_t paramCount) {
     if (hasArgs || !value || paramCount == 0) return args;
     return {*value};
+}
+
+// A control's value reaches a method only when it is of the method's parameter type (a
+// slider's number cannot switch an object on); otherwise one error line, and no call.
+bool Takes(const std::string& call, const std::vector<OpArgType>& params, const std::vector<OpArg>& args) {
+    bool fits = args.size() == params.size();
+    for (size_t i = 0; fits && i < args.size(); ++i) fits = FitsType(args[i], params[i]);
+    if (!fits) Log::Error(call + " cannot take " + (args.empty() ? std::string("no value") : Operations::Describe(args[0])));
+    return fits;
 }
 
 Component* ComponentOfType(const SceneObject& object, const ComponentType& type) {
@@ -192,9 +215,10 @@ DocumentAction DocumentScope::MakeCall(SceneObject& from, const JsonReader& call
     if (typeName == kObjectMethods) {
         if (method != "SetActive") where.Fail("objects offer only SceneObject.SetActive, not \"" + name + "\"");
         CheckArgs(where, name, {OpArgType::Bool}, args, hasArgs, true);
-        return [object, args, hasArgs](const std::optional<OpArg>& value) {
+        return [object, args, hasArgs, name](const std::optional<OpArg>& value) {
             const std::vector<OpArg> given = CallArgs(args, hasArgs, value, 1);
-            if (SceneObject* live = object.Get(); live && !given.empty()) live->SetActive(std::get<bool>(given[0]));
+            if (!Takes(name, {OpArgType::Bool}, given)) return;
+            if (SceneObject* live = object.Get()) live->SetActive(std::get<bool>(given[0]));
         };
     }
     const ComponentType* type = ComponentTypes::Find(typeName);
@@ -206,14 +230,15 @@ DocumentAction DocumentScope::MakeCall(SceneObject& from, const JsonReader& call
     if (!component) on->Fail("object \"" + target.Name() + "\" has no " + typeName);
     Weak<Component> live(component);
     const auto callable = entry->call;
-    const size_t params = entry->params.size();
+    const std::vector<OpArgType> params = entry->params;
     return [live, callable, args, hasArgs, params, name](const std::optional<OpArg>& value) {
         Component* c = live.Get();
         if (!c) {
             Log::Error("no live instance for " + name);
             return;
         }
-        callable(*c, CallArgs(args, hasArgs, value, params));
+        const std::vector<OpArg> given = Fit(CallArgs(args, hasArgs, value, params.size()), params);
+        if (Takes(name, params, given)) callable(*c, given);
     };
 }
 

@@ -202,12 +202,12 @@ void DeclareRenderAndSound() {
         .Field("unlit", &MeshRenderer::unlit)
         .Field("castShadows", &MeshRenderer::castShadows);
     ComponentTypes::Declare<SceneLook>("SceneLook")
-        .Field("skyTop", &SceneLook::skyTop)
-        .Field("skyHorizon", &SceneLook::skyHorizon)
-        .Field("ambient", &SceneLook::ambient)
-        .Field("fogColor", &SceneLook::fogColor)
-        .Field("fogStart", &SceneLook::fogStart)
-        .Field("fogEnd", &SceneLook::fogEnd);
+        .Field("skyTop", &SceneLook::look, &RenderSettings::skyTop)
+        .Field("skyHorizon", &SceneLook::look, &RenderSettings::skyHorizon)
+        .Field("ambient", &SceneLook::look, &RenderSettings::ambient)
+        .Field("fogColor", &SceneLook::look, &RenderSettings::fogColor)
+        .Field("fogStart", &SceneLook::look, &RenderSettings::fogStart)
+        .Field("fogEnd", &SceneLook::look, &RenderSettings::fogEnd);
     ComponentTypes::Declare<AudioListener>("AudioListener");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/UiPointer.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
 
@@ -175,6 +176,23 @@ TEST_F(DocumentBuilderTest, ControlsCallOperationsAndMethodsOfNamedObjects) {
     EXPECT_FALSE(scene.Find("Lamp")->ActiveSelf());
     toggle->SetIsOn(true);
     EXPECT_TRUE(scene.Find("Lamp")->ActiveSelf());
+}
+
+TEST_F(DocumentBuilderTest, AControlValueOfTheWrongKindIsRefusedWithAnErrorLine) {
+    Scene& scene = Build(R"({
+      "objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Lamp", "rect": {"size": [10, 10]}},
+          {"name": "Dimmer", "rect": {"size": [10, 10]}, "components": [{"type": "Slider",
+             "onValueChanged": {"call": "SceneObject.SetActive", "on": "Lamp"}}]}
+        ]}
+      ]})");
+    Log::Clear();
+    scene.Find("Dimmer")->GetComponent<Slider>()->SetValue(0.5f);
+    EXPECT_TRUE(scene.Find("Lamp")->ActiveSelf());
+    const auto lines = Log::TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "SceneObject.SetActive cannot take 0.500000");
 }
 
 TEST_F(DocumentBuilderTest, AButtonSitsOnTheUiLayerAndTakesATapAtItsRect) {
