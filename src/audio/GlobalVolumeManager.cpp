@@ -11,13 +11,4 @@ GlobalVolumeManager* GlobalVolumeManager::Instance() {
     return instance_.Get();
 }
 
-GlobalVolumeManager& GlobalVolumeManager::AddTo(SceneObject& parent) {
-    SceneObject& object = parent.CreateChild("GlobalVolumeManager");
-    SceneObject& effect = object.CreateChild("NosEffectVolume");
-    effect.SetActive(false);
-    GlobalVolumeManager& manager = object.AddComponent<GlobalVolumeManager>();
-    manager.NosEffectVolume = &effect;
-    return manager;
-}
-
 }  // namespace rr

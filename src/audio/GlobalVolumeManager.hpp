@@ -16,10 +16,6 @@ public:
     // nullptr when there is none.
     static GlobalVolumeManager* Instance();
 
-    // Builds "GlobalVolumeManager" under `parent` with its effect object "NosEffectVolume",
-    // switched off until a boost.
-    static GlobalVolumeManager& AddTo(SceneObject& parent);
-
 private:
     static inline thread_local Weak<GlobalVolumeManager> instance_;
 };

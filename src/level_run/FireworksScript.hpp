@@ -17,9 +17,6 @@ public:
     // Enables fireworksObj. Bound as "FireworksScript.ActiveFireWorks".
     void ActiveFireWorks();
 
-    // Builds "FireworksScript" under `parent` with its hidden "fireworksObj" of bursts.
-    static FireworksScript& AddTo(SceneObject& parent);
-
 protected:
     void OnCreated() override;
     void OnDestroyed() override;

@@ -1,7 +1,5 @@
 #include "level_run/GameplayParticleSystems.hpp"
 
-#include <glm/vec4.hpp>
-
 #include "level_run/Gameplay.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -52,27 +50,6 @@ Routine GameplayParticleSystems::PlayEffectFor(Weak<ParticleSystem> effect, floa
         e->Obj().SetParent(home_.Get());
     }
     FireRoutine = RoutineHandle();
-}
-
-GameplayParticleSystems& GameplayParticleSystems::AddTo(SceneObject& parent) {
-    SceneObject& object = parent.CreateChild("GameplayParticleSystems");
-    SceneObject& fireObject = object.CreateChild("Fire");
-    ParticleSystem& fire = fireObject.AddComponent<ParticleSystem>();
-    fire.playOnAwake = false;
-    fire.loop = true;
-    fire.duration = 1.0f;
-    fire.emissionRate = 60.0f;
-    fire.startLifetime = ParticleRange(0.4f, 0.9f);
-    fire.startSpeed = ParticleRange(1.5f, 3.5f);
-    fire.startSize = ParticleRange(0.4f, 1.0f);
-    fire.startColor = glm::vec4(1.0f, 0.55f, 0.1f, 1.0f);
-    fire.shape = EmitterShape::Sphere;
-    fire.shapeRadius = 0.8f;
-    fire.simulationSpace = SimulationSpace::World;
-    fire.maxParticles = 200;
-    GameplayParticleSystems& effects = object.AddComponent<GameplayParticleSystems>();
-    effects.Fire = &fire;
-    return effects;
 }
 
 }  // namespace rr

@@ -25,9 +25,6 @@ public:
     // Plays `effect`, waits `seconds` (game time), stops it and takes it off the car.
     Routine PlayEffectFor(Weak<ParticleSystem> effect, float seconds);
 
-    // Builds "GameplayParticleSystems" under `parent` with its fire effect "Fire".
-    static GameplayParticleSystems& AddTo(SceneObject& parent);
-
 protected:
     void OnCreated() override;
     void OnDestroyed() override;

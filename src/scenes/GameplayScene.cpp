@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "audio/GlobalVolumeManager.hpp"
-#include "level_run/FireworksScript.hpp"
-#include "level_run/GameplayAnimationEvents.hpp"
-#include "level_run/GameplayParticleSystems.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/document/DocumentBuilder.hpp"
 #include "platform/vehicle_kit/CarController.hpp"  // the cinematic camera's target
@@ -30,21 +26,12 @@ void AddCinematicCamera(const Scene& scene, const SceneDocument& document) {
     chase->SetCinematicCamera(&StuntCinematicCamera::AddTo(cameras));
 }
 
-void AddEffects(const Scene& scene, const SceneDocument& document) {
-    SceneObject& effects = Require(scene, document, "GameplayEffects");
-    GameplayParticleSystems::AddTo(effects);
-    GlobalVolumeManager::AddTo(effects);
-    FireworksScript::AddTo(effects);
-    effects.CreateChild("GameplayAnimationEvents").AddComponent<GameplayAnimationEvents>();
-}
-
 }  // namespace
 
 SceneBuild GameplayScene::MakeBuild(std::shared_ptr<const SceneDocument> document) {
     return {"Gameplay", [document](Scene& scene) {
                 DocumentBuilder::BuildScene(document, scene);
                 AddCinematicCamera(scene, *document);
-                AddEffects(scene, *document);
             }};
 }
 

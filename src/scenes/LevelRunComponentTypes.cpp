@@ -1,5 +1,6 @@
 #include "scenes/LevelRunComponentTypes.hpp"
 
+#include "audio/GlobalVolumeManager.hpp"
 #include "level_run/DestructableWheels.hpp"
 #include "level_run/FireworksScript.hpp"
 #include "level_run/Gameplay.hpp"
@@ -10,6 +11,7 @@
 #include "level_run/Level.hpp"
 #include "level_run/LevelRunStarter.hpp"
 #include "platform/document/ComponentTypes.hpp"
+#include "platform/effects/ParticleSystem.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -83,8 +85,12 @@ void DeclarePanelsAndStarter() {
 
 void DeclareEffectsAndVehicles() {
     ComponentTypes::Declare<GameplayParticleSystems>("GameplayParticleSystems")
+        .Field("Fire", &GameplayParticleSystems::Fire)
         .Operation("PlayCarHitFire", &GameplayParticleSystems::PlayCarHitFire);
-    ComponentTypes::Declare<FireworksScript>("FireworksScript").Operation("ActiveFireWorks", &FireworksScript::ActiveFireWorks);
+    ComponentTypes::Declare<FireworksScript>("FireworksScript")
+        .Field("fireworksObj", &FireworksScript::fireworksObj)
+        .Operation("ActiveFireWorks", &FireworksScript::ActiveFireWorks);
+    ComponentTypes::Declare<GlobalVolumeManager>("GlobalVolumeManager").Field("NosEffectVolume", &GlobalVolumeManager::NosEffectVolume);
     ComponentTypes::Declare<DestructableWheels>("DestructableWheels")
         .Operation("DestroyWheels", &DestructableWheels::DestroyWheels)
         .Operation("ResetWheels", &DestructableWheels::ResetWheels);

@@ -16,11 +16,8 @@ protected:
 
 TEST_F(GlobalVolumeManagerTest, AbsentUntilOneIsInALoadedScene) {
     EXPECT_EQ(GlobalVolumeManager::Instance(), nullptr);
-    auto& manager = GlobalVolumeManager::AddTo(scene.CreateObject("Gameplay"));
+    auto& manager = scene.CreateObject("Gameplay").AddComponent<GlobalVolumeManager>();
     EXPECT_EQ(GlobalVolumeManager::Instance(), &manager);
-    ASSERT_NE(manager.NosEffectVolume, nullptr);
-    EXPECT_EQ(manager.NosEffectVolume->Name(), "NosEffectVolume");
-    EXPECT_FALSE(manager.NosEffectVolume->ActiveSelf()) << "off until a boost";
 }
 
 TEST_F(GlobalVolumeManagerTest, KeepsTheOneFoundUntilItIsDestroyed) {

@@ -10,11 +10,21 @@
 namespace rr {
 namespace {
 
+// The level's fireworks as its scene document lays them out: hidden rockets under the script.
+FireworksScript& AddFireworks(SceneObject& parent) {
+    SceneObject& show = parent.CreateChild("fireworksObj");
+    for (const char* rocket : {"Burst1", "Burst2"}) show.CreateChild(rocket).AddComponent<ParticleSystem>().loop = true;
+    show.SetActive(false);
+    FireworksScript& script = parent.AddComponent<FireworksScript>();
+    script.fireworksObj = &show;
+    return script;
+}
+
 TEST(FireworksScriptTest, TheFinishSwitchesTheHiddenFireworksOn) {
     Operations::Clear();
     World world;
     Scene& scene = world.CreateScene("finish");
-    FireworksScript& fireworks = FireworksScript::AddTo(scene.CreateObject("Finish"));
+    FireworksScript& fireworks = AddFireworks(scene.CreateObject("Finish"));
     SceneObject& show = *fireworks.fireworksObj.Get();
     world.Tick(1.0 / 60.0);
     EXPECT_EQ(FireworksScript::instance, &fireworks);

@@ -11,9 +11,19 @@
 namespace rr::test {
 namespace {
 
+// The level's effects as its scene document lays them out: the fire, idle, under the component.
+GameplayParticleSystems& AddEffects(SceneObject& parent) {
+    ParticleSystem& fire = parent.CreateChild("Fire").AddComponent<ParticleSystem>();
+    fire.playOnAwake = false;
+    fire.simulationSpace = SimulationSpace::World;
+    GameplayParticleSystems& effects = parent.AddComponent<GameplayParticleSystems>();
+    effects.Fire = &fire;
+    return effects;
+}
+
 class GameplayParticleSystemsTest : public StuntCarFixture {
 protected:
-    GameplayParticleSystems& effects = GameplayParticleSystems::AddTo(scene.CreateObject("Effects"));
+    GameplayParticleSystems& effects = AddEffects(scene.CreateObject("Effects"));
     ParticleSystem& fire = *effects.Fire.Get();
     SceneObject* home = fire.Obj().Parent();
     StuntCar& car = Spawn();

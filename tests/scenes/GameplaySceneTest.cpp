@@ -6,10 +6,14 @@
 #include <functional>
 
 #include "../level_run/LevelRunFixture.hpp"
+#include "audio/GlobalVolumeManager.hpp"
+#include "level_run/FireworksScript.hpp"
+#include "level_run/GameplayParticleSystems.hpp"
 #include "menus/BottomLeftPanel.hpp"
 #include "menus/MoreGamesPanel.hpp"
 #include "menus/SettingsPanel.hpp"
 #include "platform/core/Application.hpp"
+#include "platform/effects/ParticleSystem.hpp"
 #include "platform/ui/UiLayout.hpp"
 
 namespace rr {
@@ -66,6 +70,19 @@ TEST_F(GameplaySceneTest, EveryObjectTheRunRefersToIsNamedAfterItsField) {
     EXPECT_EQ(run.mainCamera.Get(), Camera::Main());
     for (const char* control : {"PauseButton", "GasButton", "BrakeButton", "LeftButton", "RightButton", "SteeringWheel"})
         EXPECT_NE(Find(control), nullptr) << control;
+}
+
+TEST_F(GameplaySceneTest, TheRunsEffectsWaitOffStageUntilTheyAreCalledFor) {
+    StartLevel(0);
+    const GlobalVolumeManager* volume = GlobalVolumeManager::Instance();
+    ASSERT_TRUE(volume && volume->NosEffectVolume);
+    EXPECT_EQ(volume->NosEffectVolume->Name(), "NosEffectVolume");
+    EXPECT_FALSE(volume->NosEffectVolume->ActiveSelf()) << "off until a boost";
+    ASSERT_TRUE(FireworksScript::instance && FireworksScript::instance->fireworksObj);
+    EXPECT_FALSE(FireworksScript::instance->fireworksObj->ActiveSelf()) << "hidden until the finish";
+    EXPECT_EQ(FireworksScript::instance->fireworksObj->GetComponentsInChildren<ParticleSystem>(true).size(), 3u);
+    ASSERT_TRUE(GameplayParticleSystems::Instance && GameplayParticleSystems::Instance->Fire);
+    EXPECT_FALSE(GameplayParticleSystems::Instance->Fire->IsPlaying()) << "no fire before a wreck";
 }
 
 // A way out of the level: the panel it is on, its button, and where it leads.

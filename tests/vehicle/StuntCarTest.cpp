@@ -87,7 +87,10 @@ TEST_F(StuntCarFixture, ClearingTheForcedThrottleLeavesTheCarToThePlayer) {
 
 TEST_F(StuntCarFixture, BoostPushesTheCarOnlyBelowItsSpeedLimit) {
     SceneObject& effects = scene.CreateObject("Effects");
-    GlobalVolumeManager& volume = GlobalVolumeManager::AddTo(effects);
+    SceneObject& screenEffect = effects.CreateChild("NosEffectVolume");
+    screenEffect.SetActive(false);
+    GlobalVolumeManager& volume = effects.AddComponent<GlobalVolumeManager>();
+    volume.NosEffectVolume = &screenEffect;
     StuntCar& plain = Spawn(Car(), {0, 0.05f, 0});
     StuntCar& boosted = Spawn(Car(), {10, 0.05f, 0});
     StuntCar& limited = Spawn(Car(), {20, 0.05f, 0});
