@@ -157,10 +157,11 @@ public:
 
     // A control's event: the document's calls are attached once the tree is built, with
     // what they call in words.
-    ComponentFields& Event(const std::string& name, std::function<void(T&, DocumentAction, const std::string&)> attach) {
+    ComponentFields& Event(const std::string& name,
+                           std::function<void(T&, DocumentAction, const std::vector<std::string>&)> attach) {
         type_.AddField(name, {[attach](Component& c, const JsonReader& r, DocumentScope& scope) {
                               T& typed = static_cast<T&>(c);
-                              scope.DeferAction(c, r, [attach, &typed](DocumentAction action, const std::string& describes) {
+                              scope.DeferAction(c, r, [attach, &typed](DocumentAction action, const std::vector<std::string>& describes) {
                                   attach(typed, std::move(action), describes);
                               });
                           },

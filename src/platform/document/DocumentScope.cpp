@@ -137,7 +137,7 @@ void DocumentScope::CheckOperation(const JsonReader& where, const std::string& o
 }
 
 void DocumentScope::DeferReference(Component& owner, const JsonReader& value, std::function<std::string(SceneObject&)> bind) {
-    const std::string name = value.AsString();
+    value.AsString();  // a name: its form is checked now, the object found once the tree is built
     SceneObject* from = &owner.Obj();
     pending_.push_back([this, from, value, bind] {
         const std::string problem = bind(Require(*from, value));
@@ -161,21 +161,26 @@ void DocumentScope::DeferReferences(Component& owner, const JsonReader& value,
 }
 
 void DocumentScope::DeferAction(Component& owner, const JsonReader& value,
-                                std::function<void(DocumentAction, std::string)> attach) {
+                                std::function<void(DocumentAction, std::vector<std::string>)> attach) {
     SceneObject* from = &owner.Obj();
     pending_.push_back([this, from, value, attach] {
-        std::string describes;
+        std::vector<std::string> describes;
         DocumentAction action = MakeAction(*from, value, describes);
         attach(std::move(action), std::move(describes));
     });
 }
 
-DocumentAction DocumentScope::MakeAction(SceneObject& from, const JsonReader& value, std::string& describes) const {
-    if (!value.Json().is_array()) return MakeCall(from, value, describes);
+DocumentAction DocumentScope::MakeAction(SceneObject& from, const JsonReader& value,
+                                         std::vector<std::string>& describes) const {
+    std::string one;
+    if (!value.Json().is_array()) {
+        DocumentAction made = MakeCall(from, value, one);
+        describes.push_back(one);
+        return made;
+    }
     std::vector<DocumentAction> calls = value.AsArray([&](JsonReader& call) {
-        std::string one;
         DocumentAction made = MakeCall(from, call, one);
-        describes += (describes.empty() ? "" : ", ") + one;
+        describes.push_back(one);
         return made;
     });
     return [calls](const std::optional<OpArg>& v) {

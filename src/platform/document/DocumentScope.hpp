@@ -48,9 +48,10 @@ public:
     // A list of names, bound together.
     void DeferReferences(Component& owner, const JsonReader& value,
                          std::function<std::string(const std::vector<SceneObject*>&)> bind);
-    // `attach` gets the action and what it calls, as "MainMenu.PlayLevel" or
-    // "InformationDetails.Close on DialogCanvas" (several joined by ", ").
-    void DeferAction(Component& owner, const JsonReader& value, std::function<void(DocumentAction, std::string)> attach);
+    // `attach` gets the action and what each of its calls calls, as "MainMenu.PlayLevel" or
+    // "InformationDetails.Close on DialogCanvas".
+    void DeferAction(Component& owner, const JsonReader& value,
+                     std::function<void(DocumentAction, std::vector<std::string>)> attach);
     // Runs once the tree is built, before the references (the naming rule's bindings).
     void DeferNaming(std::function<void()> bind) { naming_.push_back(std::move(bind)); }
 
@@ -63,7 +64,7 @@ public:
     void Finish();
 
 private:
-    DocumentAction MakeAction(SceneObject& from, const JsonReader& value, std::string& describes) const;
+    DocumentAction MakeAction(SceneObject& from, const JsonReader& value, std::vector<std::string>& describes) const;
     DocumentAction MakeCall(SceneObject& from, const JsonReader& call, std::string& describes) const;
     SceneObject& Require(SceneObject& from, const JsonReader& name) const;
     static SceneObject* SearchTree(SceneObject& top, const std::string& name);

@@ -74,9 +74,9 @@ void DeclareUi() {
 void DeclareControls() {
     ComponentTypes::Declare<Button>("Button")
         .Field("interactable", &Button::interactable)
-        .Event("onClick", [](Button& button, DocumentAction action, const std::string& calls) {
+        .Event("onClick", [](Button& button, DocumentAction action, const std::vector<std::string>& calls) {
             button.AddListener([action] { action(std::nullopt); });
-            button.DescribeCall(calls);
+            for (const std::string& call : calls) button.DescribeCall(call);
         });
     ComponentTypes::Declare<Toggle>("Toggle")
         .Field("interactable", &Toggle::interactable)
@@ -91,9 +91,9 @@ void DeclareControls() {
                     });
                 })
         .Event("onValueChanged",
-               [](Toggle& toggle, DocumentAction action, const std::string&) { toggle.AddListener([action](bool on) { action(OpArg(on)); }); })
+               [](Toggle& toggle, DocumentAction action, const std::vector<std::string>&) { toggle.AddListener([action](bool on) { action(OpArg(on)); }); })
         // Only the toggle turned on calls; the others going off say nothing (a mode switch).
-        .Event("onTurnedOn", [](Toggle& toggle, DocumentAction action, const std::string&) {
+        .Event("onTurnedOn", [](Toggle& toggle, DocumentAction action, const std::vector<std::string>&) {
             toggle.AddListener([action](bool on) {
                 if (on) action(std::nullopt);
             });
@@ -106,7 +106,7 @@ void DeclareControls() {
         .Setter("wholeNumbers", [](Slider& s, const JsonReader& r, DocumentScope&) { s.SetWholeNumbers(r.AsBool()); })
         .Setter("value", [](Slider& s, const JsonReader& r, DocumentScope&) { s.SetValueWithoutNotify(r.AsFloat()); })
         .Event("onValueChanged",
-               [](Slider& slider, DocumentAction action, const std::string&) { slider.AddListener([action](float v) { action(OpArg(v)); }); });
+               [](Slider& slider, DocumentAction action, const std::vector<std::string>&) { slider.AddListener([action](float v) { action(OpArg(v)); }); });
     ComponentTypes::Declare<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)

@@ -169,6 +169,8 @@ TEST_F(DocumentBuilderTest, ControlsCallOperationsAndMethodsOfNamedObjects) {
       ]})");
     scene.Find("Plus")->GetComponent<Button>()->Click();
     EXPECT_EQ(Scoreboard::bumps, 3);
+    EXPECT_EQ(scene.Find("Plus")->GetComponent<Button>()->Calls(),
+              (std::vector<std::string>{"Scoreboard.Bump", "Scoreboard.Hit on Board"}));
     EXPECT_EQ(scene.Find("Board")->GetComponent<Scoreboard>()->hits, 1);
     auto* toggle = scene.Find("Switch")->GetComponent<Toggle>();
     toggle->SetIsOn(true);
