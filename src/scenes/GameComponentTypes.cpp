@@ -4,6 +4,7 @@
 
 #include "platform/document/PlatformComponentTypes.hpp"
 #include "scenes/ClassicDataComponentTypes.hpp"
+#include "scenes/ClassicLoadingComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
 
@@ -16,6 +17,7 @@ void GameComponentTypes::Register() {
         FrontEndComponentTypes::Declare();
         LevelRunComponentTypes::Declare();
         ClassicDataComponentTypes::Declare();
+        ClassicLoadingComponentTypes::Declare();
     });
 }
 
