@@ -1,6 +1,5 @@
 #include "scenes/ClassicMenuComponentTypes.hpp"
 
-#include "audio/MasterSoundManager.hpp"
 #include "menus/MainInfoPanel.hpp"
 #include "menus/MainMenuPanel.hpp"
 #include "menus/MainSettingsPanel.hpp"
@@ -86,7 +85,6 @@ void ClassicMenuComponentTypes::Declare() {
     DeclareTopBarAndDialog();
     DeclareSettings();
     DeclareProfile();
-    ComponentTypes::Declare<MasterSoundManager>("MasterSoundManager");
 }
 
 }  // namespace rr

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/document/PlatformComponentTypes.hpp"
+#include "scenes/ClassicDataComponentTypes.hpp"
 #include "scenes/ClassicMenuComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
@@ -15,6 +16,7 @@ void GameComponentTypes::Register() {
         PlatformComponentTypes::Register();
         FrontEndComponentTypes::Declare();
         LevelRunComponentTypes::Declare();
+        ClassicDataComponentTypes::Declare();
         ClassicMenuComponentTypes::Declare();
     });
 }

@@ -34,6 +34,9 @@ TEST_F(ClassicHomeTest, TheHomeOpensOnTheMainMenusPanelWithTheTopBarAndItsCash) 
                                "StorePanel", "QuitPanel", "InfoPanel", "TutFinger"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     EXPECT_TRUE(AllTopBarButtonsTakePresses());
+    EXPECT_TRUE(Sound().MusicSource->IsPlaying());
+    EXPECT_TRUE(Sound().MusicSource->loop);
+    EXPECT_EQ(Sound().MusicSource->clip, Sound().GameMusic);
 }
 
 TEST_F(ClassicHomeTest, EachTopBarPanelGreysTheOtherTwoButtonsUntilItsBackStep) {
@@ -48,7 +51,9 @@ TEST_F(ClassicHomeTest, EachTopBarPanelGreysTheOtherTwoButtonsUntilItsBackStep) 
                           Case{"SettingBtn", "SettingsPanel", "BackButton"},
                           Case{"StoreBtn", "StorePanel", "BackButton"}}) {
         SCOPED_TRACE(std::string(c.button) + " closed by " + c.close);
+        Sounds();
         ASSERT_TRUE(Click(c.button));
+        EXPECT_EQ(Sounds(), std::vector<std::string>{"ButtonPress"});
         EXPECT_TRUE(Shown(c.panel));
         EXPECT_TRUE(Shown("MainMenusPanel"));
         ExpectRecord(c.panel, "MainMenusPanel");
@@ -65,7 +70,9 @@ TEST_F(ClassicHomeTest, EachTopBarPanelGreysTheOtherTwoButtonsUntilItsBackStep) 
 }
 
 TEST_F(ClassicHomeTest, BackStepsLeadFromTheLevelListHomeAndOnlyThenAskToQuit) {
+    Sounds();
     ASSERT_TRUE(Click("PlayButton"));
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"PlayAndStart"});
     EXPECT_TRUE(Shown("LevelSelectPanel"));
     EXPECT_FALSE(Shown("MainMenusPanel"));
     ExpectRecord("LevelSelectPanel", "MainMenusPanel");
@@ -145,7 +152,9 @@ TEST_F(ClassicHomeTest, TheTopBarDoesNothingWithoutTheClassicMainMenu) {
     world->Destroy(*Find("Menus"));
     Frame();
     ASSERT_EQ(MainMenuPanel::Instance, nullptr);
+    Sounds();
     for (const char* button : {"SettingBtn", "RateUsBtn", "StoreBtn"}) Click(button);
+    EXPECT_TRUE(Sounds().empty());
     for (const char* panel : {"SettingsPanel", "RateUsPanel", "StorePanel"}) EXPECT_FALSE(Shown(panel)) << panel;
     EXPECT_TRUE(AllTopBarButtonsTakePresses());
 }

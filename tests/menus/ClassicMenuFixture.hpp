@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "audio/MasterSoundManager.hpp"
 #include "menus/MainMenuPanel.hpp"
 #include "menus/TopBar.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/document/DocumentBuilder.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "profile/GameManager.hpp"
+#include "scenes/ClassicHomeScene.hpp"
 #include "scenes/SceneDocuments.hpp"
 #include "support/GameFixture.hpp"
 
@@ -29,7 +30,7 @@ protected:
         auto home = SceneDocuments::Load("scenes/classic_home.json");
         BuildTable table(3);
         table[0] = {"ClassicBoot", [](Scene&) {}};
-        table[kHome] = {"ClassicHome", [home](Scene& scene) { DocumentBuilder::BuildScene(home, scene); }};
+        table[kHome] = ClassicHomeScene::MakeBuild(home);
         table[2] = {"ClassicGameplay", [](Scene&) {}};
         return table;
     }
@@ -44,6 +45,9 @@ protected:
         Frame();
     }
 
+    // The effects started since the last call, by name.
+    std::vector<std::string> Sounds() { return AudioSource::TakeStartedEffects(); }
+    MasterSoundManager& Sound() { return *MasterSoundManager::Instance; }
     MainMenuPanel& Menu() { return *MainMenuPanel::Instance; }
     GameManager& Profile() { return *GameManager::Instance; }
     TopBar& Bar() { return *TopBar::Instance; }

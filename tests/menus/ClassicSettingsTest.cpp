@@ -38,16 +38,22 @@ TEST_F(ClassicSettingsTest, TheSwitchesStoreZeroOrOneAndKeepThemAcrossTwoBoots) 
     EXPECT_FALSE(SwitchOn("Sound"));
     EXPECT_TRUE(SwitchOn("Music"));
     EXPECT_EQ(Stored("GameSoundVolume"), 0.0f);
+    EXPECT_EQ(Sound().SFXSoundSource->Volume(), 0.0f);
     EXPECT_FALSE(PreferenceStore::HasKey("GameMusicVolume"));
+    EXPECT_EQ(Sound().MusicSource->Volume(), 1.0f);
     ASSERT_TRUE(Click("MusicSwitch"));
     EXPECT_EQ(Stored("GameMusicVolume"), 0.0f);
+    EXPECT_EQ(Sound().MusicSource->Volume(), 0.0f);
 
     BootHome();
+    EXPECT_EQ(Sound().MusicSource->Volume(), 0.0f);
+    EXPECT_TRUE(Sound().MusicSource->IsPlaying()) << "the silent loop still plays";
     OpenSettings();
     EXPECT_FALSE(SwitchOn("Sound"));
     EXPECT_FALSE(SwitchOn("Music"));
     ASSERT_TRUE(Click("SoundSwitch"));
     EXPECT_EQ(Stored("GameSoundVolume"), 1.0f);
+    EXPECT_EQ(Sound().SFXSoundSource->Volume(), 1.0f);
 
     BootHome();
     OpenSettings();
