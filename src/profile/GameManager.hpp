@@ -46,6 +46,12 @@ public:
     bool GameRated() const;
     void SetGameRated(bool value);
 
+    // Stand-in until the classic home shell lands: the classic panel record.
+    void PanelStack(SceneObject* current, SceneObject* previous) {
+        CurrentPanel = current;
+        PreviousPanel = previous;
+    }
+
     // The menu's top bar and its cash label, handed over by the menu scene (TopBarLink).
     void LinkTopBar(SceneObject& topBarPanel, Text& cashText);
 

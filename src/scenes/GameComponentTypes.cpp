@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/document/PlatformComponentTypes.hpp"
+#include "scenes/ClassicGarageComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
 
@@ -14,6 +15,7 @@ void GameComponentTypes::Register() {
         PlatformComponentTypes::Register();
         FrontEndComponentTypes::Declare();
         LevelRunComponentTypes::Declare();
+        ClassicGarageComponentTypes::Declare();
     });
 }
 
