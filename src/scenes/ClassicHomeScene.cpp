@@ -2,6 +2,7 @@
 
 #include "audio/MasterSoundManager.hpp"
 #include "platform/document/DocumentBuilder.hpp"
+#include "scenes/ClassicGarageSceneContent.hpp"
 
 namespace rr {
 
@@ -11,6 +12,7 @@ SceneBuild ClassicHomeScene::MakeBuild(std::shared_ptr<const SceneDocument> docu
 
 void ClassicHomeScene::Build(const std::shared_ptr<const SceneDocument>& document, Scene& scene) {
     DocumentBuilder::BuildScene(document, scene);
+    ClassicGarageSceneContent::Build(scene, *document);
     MasterSoundManager::AddTo(scene);
 }
 

@@ -7,8 +7,8 @@
 
 namespace rr {
 
-// The classic edition's home: its document, and the classic sound manager with its two
-// players, which a document cannot make.
+// The classic edition's home: its document, the showroom's cars from the classic car
+// catalog, and the classic sound manager with its two players, which a document cannot make.
 class ClassicHomeScene {
 public:
     static SceneBuild MakeBuild(std::shared_ptr<const SceneDocument> document);

@@ -4,6 +4,7 @@
 
 #include "platform/document/PlatformComponentTypes.hpp"
 #include "scenes/ClassicDataComponentTypes.hpp"
+#include "scenes/ClassicGarageComponentTypes.hpp"
 #include "scenes/ClassicMenuComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
@@ -16,6 +17,7 @@ void GameComponentTypes::Register() {
         PlatformComponentTypes::Register();
         FrontEndComponentTypes::Declare();
         LevelRunComponentTypes::Declare();
+        ClassicGarageComponentTypes::Declare();
         ClassicDataComponentTypes::Declare();
         ClassicMenuComponentTypes::Declare();
     });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/ClassicMenuFixture.hpp"
-#include "menus/MainInfoPanel.hpp"
+#include "classic_run/AllGameCarsInfo.hpp"
 
 namespace rr {
 namespace {
@@ -10,11 +10,11 @@ using test::ClassicMenuFixture;
 
 class ClassicHomeTest : public ClassicMenuFixture {
 protected:
-    // What the level list does when the player picks a level.
+    // From the home to the garage by the level list's first level.
     void PickALevel() {
-        Find("LevelSelectPanel")->SetActive(false);
-        Find("GarageCarSelectionPanel")->SetActive(true);
-        Profile().PanelStack(Find("GarageCarSelectionPanel"), Find("LevelSelectPanel"));
+        ASSERT_TRUE(Click("MainPlayButton"));
+        ASSERT_TRUE(Click("LevelButton1"));
+        ASSERT_TRUE(Shown("GarageCarSelectionPanel"));
     }
     void ExpectRecord(const std::string& current, const std::string& previous) {
         EXPECT_EQ(Current(), current);
@@ -71,7 +71,7 @@ TEST_F(ClassicHomeTest, EachTopBarPanelGreysTheOtherTwoButtonsUntilItsBackStep) 
 
 TEST_F(ClassicHomeTest, BackStepsLeadFromTheLevelListHomeAndOnlyThenAskToQuit) {
     Sounds();
-    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_TRUE(Click("MainPlayButton"));
     EXPECT_EQ(Sounds(), std::vector<std::string>{"PlayAndStart"});
     EXPECT_TRUE(Shown("LevelSelectPanel"));
     EXPECT_FALSE(Shown("MainMenusPanel"));
@@ -91,8 +91,8 @@ TEST_F(ClassicHomeTest, BackStepsLeadFromTheLevelListHomeAndOnlyThenAskToQuit) {
 }
 
 TEST_F(ClassicHomeTest, FromTheGarageBackShowsTheLevelListThenTheMainMenusPanel) {
-    ASSERT_TRUE(Click("PlayButton"));
     PickALevel();
+    ExpectRecord("GarageCarSelectionPanel", "LevelSelectPanel");
     ASSERT_TRUE(Click("BackButton"));
     EXPECT_FALSE(Shown("GarageCarSelectionPanel"));
     EXPECT_TRUE(Shown("LevelSelectPanel"));
@@ -104,7 +104,6 @@ TEST_F(ClassicHomeTest, FromTheGarageBackShowsTheLevelListThenTheMainMenusPanel)
 }
 
 TEST_F(ClassicHomeTest, ATopBarPanelOpenedOverTheGarageStepsBackToTheGarage) {
-    ASSERT_TRUE(Click("PlayButton"));
     PickALevel();
     ASSERT_TRUE(Click("SettingBtn"));
     ExpectRecord("SettingsPanel", "GarageCarSelectionPanel");
@@ -159,9 +158,9 @@ TEST_F(ClassicHomeTest, TheTopBarDoesNothingWithoutTheClassicMainMenu) {
     EXPECT_TRUE(AllTopBarButtonsTakePresses());
 }
 
-TEST_F(ClassicHomeTest, NotEnoughMoneyShowsInTheClassicDialogUntilItsOkButton) {
-    ASSERT_NE(MainInfoPanel::instance, nullptr);
-    MainInfoPanel::instance->ShowNotEnoughMoney();
+TEST_F(ClassicHomeTest, ACarBoughtWithTooLittleCashSaysNotEnoughMoneyInTheDialogUntilItsOkButton) {
+    PreferenceStore::SetInt("cash", 100);
+    EXPECT_FALSE(AllGameCarsInfo::Instance()->BuyCar(1, true));
     EXPECT_TRUE(Shown("InfoPanel"));
     EXPECT_EQ(Text("Heading"), "");
     EXPECT_EQ(Text("Paragraph"), "Not Enough Money");
