@@ -68,13 +68,10 @@ void DeclareSettings() {
         .Operation("ApplySettings", &MainSettingsPanel::ApplySettings);
 }
 
-// The profile in a classic scene holds the home's top bar, cash label and message dialog
-// itself; the panel record's back step is a control of the home.
+// The panel record's back step is a control of the classic home.
 void DeclareProfile() {
     ComponentTypes::Declare<GameManager>("GameManager")
         .Field("InfoPanel", &GameManager::InfoPanel)
-        .Field("TopBarPanel", &GameManager::TopBarPanel)
-        .Field("cashButtonText", &GameManager::cashButtonText)
         .Operation("HandleBackButton", &GameManager::HandleBackButton);
 }
 

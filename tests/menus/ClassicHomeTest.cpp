@@ -2,6 +2,7 @@
 
 #include "menus/ClassicMenuFixture.hpp"
 #include "classic_run/AllGameCarsInfo.hpp"
+#include "menus/MainInfoPanel.hpp"
 
 namespace rr {
 namespace {
@@ -136,6 +137,20 @@ TEST_F(ClassicHomeTest, AfterALevelThatAskedForMoreCarsTheHomeOpensOnTheGarageOn
     Menu().InitMainMenu();
     EXPECT_TRUE(Shown("LevelSelectPanel"));
     EXPECT_FALSE(Shown("GarageCarSelectionPanel"));
+}
+
+TEST_F(ClassicHomeTest, TheProfileOutlivesTheHomeSoTheNextHomeSeesWhatALevelLeftInIt) {
+    GameManager* profile = &Profile();
+    profile->CheckMoresCars = true;
+    world->LoadSceneAsync(kHome, LoadMode::Single);
+    ASSERT_GE(FramesUntil([&] { return !world->IsLoading() && MainMenuPanel::Instance; }), 0);
+    Frame();
+    EXPECT_EQ(GameManager::Instance, profile);
+    EXPECT_TRUE(Shown("GarageCarSelectionPanel"));
+    EXPECT_FALSE(profile->CheckMoresCars);
+    EXPECT_EQ(Text("cashButtonText"), "2,500");
+    MainInfoPanel::instance->ShowNotEnoughMoney();
+    EXPECT_TRUE(Shown("InfoPanel"));
 }
 
 TEST_F(ClassicHomeTest, RatingOpensTheStorePageAndGivesTheOtherButtonsBack) {
