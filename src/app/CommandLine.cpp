@@ -5,11 +5,12 @@
 namespace rr {
 
 const char* CommandLine::Usage() {
-    return "usage: ramprush [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
-           "       ramprush play [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
-           "       ramprush sim [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
-           "       ramprush lint-levels [--assets DIR] [--level N] [--threads N] [--verbose]\n"
-           "       ramprush --help | --version\n";
+    return "usage: ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
+           "       ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
+           "       ramprush sim [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
+           "       ramprush lint-levels [--classic] [--assets DIR] [--level N] [--threads N] [--verbose]\n"
+           "       ramprush --help | --version\n"
+           "  --classic plays the classic edition of the game; without it, the current edition\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +60,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             (a == "--prefs" ? cl.prefs : cl.assets) = *v;
         } else if (a == "--ad-test-screen") {
             cl.adTestScreen = true;
+        } else if (a == "--classic") {
+            cl.classic = true;
         } else if ((a == "--script" || a == "--shots") && cl.playCommand) {
             auto v = value(a);
             if (!v) return std::nullopt;

@@ -17,6 +17,7 @@ struct CommandLine {
     bool playCommand = false;           // `ramprush play`: the window, never the headless demo
     bool headless = false;              // play: run the headless demo even with a display
     bool adTestScreen = false;          // start on the ad test screen
+    bool classic = false;               // the classic edition's build instead of the current one
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs
     std::optional<int> level;           // lint-levels: check only this level (from 1)
     int threads = 0;                    // lint-levels: levels driven at once (0: one per core)

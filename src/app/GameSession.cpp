@@ -63,7 +63,7 @@ void GameSession::Boot() {
         AdTestScreen::Build(world_->CreateScene("AdTestScreen"),
                             adTestScreen_ ? adTestScreen_ : SceneDocuments::Load(SceneDocuments::kAdTestScreen));
     else if (world_->SceneCountInBuild() > 0)
-        world_->LoadSceneAsync(BuildIndex::kLoading, LoadMode::Single);
+        world_->LoadSceneAsync(BuildIndex::kFirstScene, LoadMode::Single);
     else
         Log::Info("The build has no scenes yet: the world starts empty");
 }

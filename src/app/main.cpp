@@ -10,6 +10,7 @@
 #include "app/ScenarioRunner.hpp"
 #include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
+#include "scenes/ClassicBuild.hpp"
 #include "scenes/GameBuild.hpp"
 
 using namespace rr;
@@ -32,6 +33,11 @@ int RunSim(GameSession& session, const CommandLine& cl) {
 }
 
 constexpr int kNoWindow = 2;
+// What the classic edition cannot do yet: one line, exit status 2.
+int NotInClassicYet(const char* what) {
+    std::cerr << "ramprush: " << what << "\n";
+    return 2;
+}
 
 // `ramprush play` and `ramprush` with a display: the game in a window.
 int PlayDesktop(GameSession& session, const CommandLine& cl) {
@@ -63,6 +69,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (cl->classic && cl->mode == CommandLine::Mode::LintLevels)
+        return NotInClassicYet("lint-levels --classic: the classic edition's levels are not in the game yet");
+    const auto build = cl->classic ? ClassicBuild : GameBuild;
+
     if (cl->mode == CommandLine::Mode::LintLevels) {
         Log::SetEcho(false);
         LevelChecker checker({argv[0], cl->assets, 1.0 / 60.0, cl->threads});
@@ -79,7 +89,7 @@ int main(int argc, char** argv) {
     if (window) {
         // A player's window opens addresses with the desktop; scripted runs only log them.
         const bool scripted = cl->script.has_value();
-        GameSession session({argv[0], cl->prefs, cl->assets, GameBuild, scripted, cl->adTestScreen});
+        GameSession session({argv[0], cl->prefs, cl->assets, build, scripted, cl->adTestScreen});
         if (!session.Prepare(error)) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;
@@ -88,12 +98,14 @@ int main(int argc, char** argv) {
         if (played != kNoWindow || cl->playCommand) return played;
         std::cout << "Ramp Rush: no window could be opened; running the headless demo instead" << std::endl;
     }
+    if (cl->classic && !sim)
+        return NotInClassicYet("--classic: the classic edition has no headless demo yet (its level run is not in the game yet)");
     if (window) EngineState::Current().Reset();  // the demo is a fresh game
     // Where nobody plays, the demo's autopilot must not earn the player's cash: it runs on a
     // fresh save of its own unless a save file is named.
     std::optional<std::string> prefs = cl->prefs;
     if (!sim && !prefs) prefs = ":memory:";
-    GameSession session({argv[0], prefs, cl->assets, GameBuild, true, cl->adTestScreen});
+    GameSession session({argv[0], prefs, cl->assets, build, true, cl->adTestScreen});
     if (!session.Prepare(error)) {
         std::cerr << "ramprush: " << error << "\n";
         return 2;

@@ -1,22 +1,70 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "platform/core/AsyncOperation.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace rr {
 
-// Stand-in until the classic loading panel lands: counts the level starts asked for.
+// The classic edition's loading overlay, over every scene: its object survives scene loads,
+// so it stays on top while whole scenes are replaced underneath it. At the first start it
+// asks once for the privacy acceptance and loads nothing until it is given; then it loads
+// the home scene behind the overlay. Before a level and on the way home it covers the
+// screen for a fixed real-time span. The bar fills at a fixed rate rather than following the
+// load, and its number runs one step ahead of it.
 class LoadingPanel : public Component {
 public:
     static inline thread_local LoadingPanel* instance = nullptr;
-    int levelStarts = 0;
 
-    void ShowLoadingBeforeLevelStart() { ++levelStarts; }
+    static constexpr const char* kPrivacyPolicyKey = "PrivacyPolicy";
+    static constexpr const char* kAccepted = "yes";
+    static constexpr const char* kNotAccepted = "no";
+    // How long a covered load keeps the overlay up, in real seconds.
+    static constexpr float kCoverSeconds = 7.0f;
+    // Share of the bar filled per second of scaled time: empty to full in 5 seconds.
+    static constexpr float kFillPerSecond = 0.2f;
+
+    Weak<SceneObject> LoadingsPanel;
+    Weak<SceneObject> PrivacyPolicyPanel;
+    Weak<Image> LoadingFiller;
+    float Targetfill = 1.0f;
+    Weak<Text> LoadingNumber;
+    // The first load of the home scene.
+    std::shared_ptr<AsyncOperation> async;
+
+    // The stored privacy answer, "no" when nothing is stored.
+    static std::string PP_PrivacyPoliy();
+    static void SetPP_PrivacyPoliy(const std::string& value);
+
+    void ShowLoadingBeforeLevelStart();
+    void ShowLoadingBeforeReturnHome();
+    void AcceptPrivacyPolicy();
+    // Starts the first load of the home scene again.
+    void LoadingStarter();
+
+    // What the number next to the bar shows for a bar at `fill` moving by `step`: the next
+    // step's fill as a whole percentage, the fraction cut off.
+    static std::string NumberFor(float fill, float target, float step);
 
 protected:
-    void OnCreated() override { instance = this; }
-    void OnDestroyed() override {
-        if (instance == this) instance = nullptr;
-    }
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    Routine ShowLoadingPanel();
+    Routine DisableLoading();
+    void StartDisableLoading();
+    void ShowTopBar(bool on) const;
+    void CoverWithEmptyBar();
+
+    RoutineHandle disableLoading_;
 };
 
 }  // namespace rr

@@ -5,6 +5,7 @@
 #include "platform/document/PlatformComponentTypes.hpp"
 #include "scenes/ClassicDataComponentTypes.hpp"
 #include "scenes/ClassicGarageComponentTypes.hpp"
+#include "scenes/ClassicLoadingComponentTypes.hpp"
 #include "scenes/ClassicMenuComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
@@ -19,6 +20,7 @@ void GameComponentTypes::Register() {
         LevelRunComponentTypes::Declare();
         ClassicGarageComponentTypes::Declare();
         ClassicDataComponentTypes::Declare();
+        ClassicLoadingComponentTypes::Declare();
         ClassicMenuComponentTypes::Declare();
     });
 }

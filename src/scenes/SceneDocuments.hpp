@@ -16,6 +16,9 @@ struct SceneDocuments {
     static constexpr const char* kGameplay = "scenes/gameplay.json";
     static constexpr const char* kMessageDialog = "scenes/message_dialog.json";
     static constexpr const char* kAdTestScreen = "scenes/ad_test_screen.json";
+    static constexpr const char* kClassicBoot = "scenes/classic_boot.json";
+    static constexpr const char* kClassicHome = "scenes/classic_home.json";
+    static constexpr const char* kClassicGameplay = "scenes/classic_gameplay.json";
 
     // Reads and checks one document (after declaring the game's components); throws AssetError.
     static std::shared_ptr<const SceneDocument> Load(const std::string& file);

@@ -98,6 +98,38 @@ TEST_F(ScenarioBinaryTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(WEXITSTATUS(raw), 2);
 }
 
+TEST_F(ScenarioBinaryTest, TheClassicEditionAsksOnceForPrivacyOnTheSaveBothEditionsShare) {
+    SimRun first = Sim("wait 1\nexpect scenes [0]\ncall LoadingPanel.AcceptPrivacyPolicy\npref int cash 4000\n", "--classic");
+    ASSERT_EQ(first.status, 0) << first.err;
+    SimRun current = Sim("expect prefs.cash 4000\nexpect prefs.PrivacyPolicy \"yes\"\nwait 3\nexpect scenes [1, 2]\n");
+    EXPECT_EQ(current.status, 0) << current.err;
+    SimRun again = Sim("frames 12\nexpect scenes [0, 1]\nexpect objects.PrivacyPolicyPanel.active false\n"
+                       "expect objects.LoadingsPanel.active true\n", "--classic");
+    EXPECT_EQ(again.status, 0) << again.err;
+}
+
+// What the classic edition cannot do yet, and option errors with it, end with one line (and
+// the usage for an unknown option) and exit status 2.
+TEST_F(ScenarioBinaryTest, ClassicCommandsThatCannotRunSayWhyInOneLine) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"lint-levels --classic", "ramprush: lint-levels --classic: the classic edition's levels are not in the game yet\n"},
+        {"--classic --headless", "ramprush: --classic: the classic edition has no headless demo yet"},
+        {"play --classic --frobnicate", "ramprush: unknown option --frobnicate\nusage: ramprush [--classic]"},
+        {"sim --classic --frobnicate x.sim", "ramprush: unknown option --frobnicate\nusage: ramprush [--classic]"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = std::string(RAMPRUSH_BINARY) + " " + c.args + " >/dev/null 2>" + folder.File("err.txt");
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << c.args;
+        const std::string err = TempFolder::Read(folder.File("err.txt"));
+        EXPECT_EQ(err.rfind(c.says, 0), 0u) << c.args << ": " << err;
+    }
+}
+
 TEST_F(ScenarioBinaryTest, ADamagedSaveFileIsMovedAsideAndTheRunGoesOn) {
     folder.Write("prefs.db", "this is not a database, it is a shopping list");
     SimRun run = Sim("state\n");

@@ -63,7 +63,9 @@ protected:
                                                         DocumentBuilder::BuildScene(document, scene);
                                                         MasterSoundManager::AddTo(scene);
                                                         ClassicGarageSceneContent::Build(scene, *document);
-                                                    }}});
+                                                    }},
+                                                    {"Unused", [](Scene&) {}},
+                                                    {"ClassicGameplay", [](Scene&) {}}});
         world->LoadSceneAsync(0, LoadMode::Single);
         for (int i = 0; i < 30 && !world->SceneByBuildIndex(0); ++i) Frame();
         ASSERT_NE(world->SceneByBuildIndex(0), nullptr) << "the classic home did not load";

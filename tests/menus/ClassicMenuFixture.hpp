@@ -9,8 +9,8 @@
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "profile/GameManager.hpp"
-#include "scenes/ClassicHomeScene.hpp"
-#include "scenes/SceneDocuments.hpp"
+#include "loading/BuildIndex.hpp"
+#include "scenes/ClassicBuild.hpp"
 #include "support/GameFixture.hpp"
 
 namespace rr::test {
@@ -18,31 +18,31 @@ namespace rr::test {
 // The classic edition booted headless to its home, the privacy question already answered.
 class ClassicMenuFixture : public GameFixture {
 protected:
-    static constexpr int kHome = 1;
+    static constexpr int kHome = BuildIndex::Classic::kHome;
+    // The first start's overlay stays up seven seconds; a home not usable by far later is stuck.
+    static constexpr int kHomeFrameLimit = 900;
 
     void SetUp() override {
         BeforeBoot();
         BootHome();
     }
+    // The privacy question was answered on an earlier start.
     void BeforeBoot() override { PreferenceStore::SetString("PrivacyPolicy", "yes"); }
+    BuildTable MakeBuild() override { return ClassicBuild(); }
 
-    BuildTable MakeBuild() override {
-        auto home = SceneDocuments::Load("scenes/classic_home.json");
-        BuildTable table(3);
-        table[0] = {"ClassicBoot", [](Scene&) {}};
-        table[kHome] = ClassicHomeScene::MakeBuild(home);
-        table[2] = {"ClassicGameplay", [](Scene&) {}};
-        return table;
-    }
-
-    // A fresh run on the same save file, as after a restart.
+    // A fresh run on the same save file, as after a restart: from the boot scene until the
+    // loading overlay has gone from the home.
     void BootHome() {
         world.reset();
         world = std::make_unique<World>(MakeBuild());
-        world->LoadSceneAsync(kHome, LoadMode::Single);
-        const int frames = FramesUntil([this] { return MainMenuPanel::Instance != nullptr; });
+        world->LoadSceneAsync(BuildIndex::kFirstScene, LoadMode::Single);
+        const int frames = FramesUntil(
+            [this] {
+                const SceneObject* overlay = Find("LoadingsPanel");
+                return MainMenuPanel::Instance && overlay && !overlay->ActiveInHierarchy();
+            },
+            kHomeFrameLimit);
         ASSERT_GE(frames, 0) << "the classic home did not come up";
-        Frame();
     }
 
     // The effects started since the last call, by name.

@@ -178,7 +178,7 @@ TEST_F(GarageSelectionPanelTest, CheckMoreCarsWithEveryLaterCarOwnedShowsNoCarAn
 TEST_F(GarageSelectionPanelTest, PlayStartsTheLevelBehindTheLoadingPanel) {
     ShowGarage();
     Click("PlayButton");
-    EXPECT_EQ(LoadingPanel::instance->levelStarts, 1);
+    EXPECT_TRUE(world->IsLoading()) << "the gameplay scene is not on its way";
     EXPECT_EQ(Sounds().back(), AudioClipsType::PlayAndStart);
 }
 

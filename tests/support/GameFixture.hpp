@@ -24,30 +24,20 @@
 #include "platform/ui/UiPointer.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "scenes/GameBuild.hpp"
+#include "support/FreshRunFixture.hpp"
 
 namespace rr::test {
 
 // The real game, headless, booted to the main menu on a fresh in-memory save file, with
 // frames of 1/60 s. Keys a test wants set before start-up go in BeforeBoot; a different
 // build (extra level scenes, say) in MakeBuild.
-class GameFixture : public ::testing::Test {
+class GameFixture : public FreshRunFixture {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
     // Far more than a boot takes; a boot that has not reached the menu by then is stuck.
     static constexpr int kBootFrameLimit = 600;
 
 protected:
-    GameFixture() {
-        EngineState::Current().Reset();
-        PreferenceStore::Open(":memory:");
-        AssetPaths::SetRoot(RAMPRUSH_SOURCE_ASSETS);
-        AdServices::InstallSimulated();
-    }
-    ~GameFixture() override {
-        world.reset();
-        EngineState::Current().Reset();
-    }
-
     void SetUp() override {
         BeforeBoot();
         Boot();
@@ -120,7 +110,6 @@ protected:
         return label->text;
     }
 
-    std::unique_ptr<World> world;
     int bootFrames = 0;
 };
 

@@ -1,0 +1,127 @@
+#include "loading/LoadingPanel.hpp"
+
+#include <cmath>
+
+#include "ads/AdsManager.hpp"
+#include "loading/BuildIndex.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/Operations.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "profile/GameManager.hpp"
+
+namespace rr {
+namespace {
+
+float MoveTowards(float current, float target, float maxStep) {
+    if (std::fabs(target - current) <= maxStep) return target;
+    return current + (target > current ? maxStep : -maxStep);
+}
+
+}  // namespace
+
+std::string LoadingPanel::PP_PrivacyPoliy() { return PreferenceStore::GetString(kPrivacyPolicyKey, kNotAccepted); }
+
+void LoadingPanel::SetPP_PrivacyPoliy(const std::string& value) { PreferenceStore::SetString(kPrivacyPolicyKey, value); }
+
+void LoadingPanel::OnCreated() {
+    instance = this;
+    Operations::Bind("LoadingPanel.ShowLoadingBeforeLevelStart", this, &LoadingPanel::ShowLoadingBeforeLevelStart);
+    Operations::Bind("LoadingPanel.ShowLoadingBeforeReturnHome", this, &LoadingPanel::ShowLoadingBeforeReturnHome);
+    Operations::Bind("LoadingPanel.AcceptPrivacyPolicy", this, &LoadingPanel::AcceptPrivacyPolicy);
+    Operations::Bind("LoadingPanel.LoadingStarter", this, &LoadingPanel::LoadingStarter);
+}
+
+void LoadingPanel::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+// The privacy gate. Any stored answer but "yes" (a damaged or foreign value too) asks again,
+// so the home scene never loads without the acceptance.
+void LoadingPanel::OnStart() {
+    if (PP_PrivacyPoliy() == kAccepted) {
+        Show(PrivacyPolicyPanel, false);
+        StartRoutine(ShowLoadingPanel());
+    } else {
+        Show(PrivacyPolicyPanel, true);
+        ShowTopBar(false);
+        Show(LoadingsPanel, false);
+    }
+    GetWorld().SurviveLoads(Obj());
+}
+
+void LoadingPanel::AcceptPrivacyPolicy() {
+    SetPP_PrivacyPoliy(kAccepted);
+    Show(PrivacyPolicyPanel, false);
+    ShowTopBar(true);
+    Show(LoadingsPanel, true);
+    StartRoutine(ShowLoadingPanel());
+}
+
+void LoadingPanel::LoadingStarter() { StartRoutine(ShowLoadingPanel()); }
+
+// The overlay is watched at the fixed delay and, should the home scene still be loading
+// then, taken down as soon as it is in, so it never stays up for good.
+Routine LoadingPanel::ShowLoadingPanel() {
+    async = GetWorld().LoadSceneAsync(BuildIndex::Classic::kHome, LoadMode::Additive);
+    if (async) async->allowSceneActivation = true;
+    // Kept here, as a later start may replace `async`; the condition takes a plain pointer, as
+    // GCC 12 releases a shared_ptr captured in a co_await operand twice.
+    const std::shared_ptr<AsyncOperation> held = async;
+    AsyncOperation* load = held.get();
+    co_await WaitRealtime(kCoverSeconds);
+    co_await WaitUntil([load] { return !load || load->IsDone(); });  // no home scene: the engine has said so
+    Show(LoadingsPanel, false);
+}
+
+void LoadingPanel::ShowLoadingBeforeLevelStart() {
+    CoverWithEmptyBar();
+    ShowTopBar(false);
+    GetWorld().LoadSceneAsync(BuildIndex::Classic::kGameplay, LoadMode::Single);
+    AdsManager::Instance().ShowAdmobInterstitial();
+    AdsManager::Instance().ShowBannerRectangle();
+    StartDisableLoading();
+}
+
+void LoadingPanel::ShowLoadingBeforeReturnHome() {
+    CoverWithEmptyBar();
+    GetWorld().LoadSceneAsync(BuildIndex::Classic::kHome, LoadMode::Single);
+    StartDisableLoading();
+}
+
+// A covered load started while another is still covered keeps the overlay its full time:
+// the earlier timer would otherwise take it down early.
+void LoadingPanel::StartDisableLoading() {
+    disableLoading_.Stop();
+    disableLoading_ = StartRoutine(DisableLoading());
+}
+
+Routine LoadingPanel::DisableLoading() {
+    co_await WaitRealtime(kCoverSeconds);
+    AdsManager::Instance().HideAdmobBannerRectangle();
+    Show(LoadingsPanel, false);
+}
+
+void LoadingPanel::OnFrame() {
+    const float step = Time::DeltaTime() * kFillPerSecond;
+    Image* filler = LoadingFiller.Get();
+    if (!filler) return;
+    filler->SetFillAmount(MoveTowards(filler->FillAmount(), Targetfill, step));
+    if (Text* number = LoadingNumber.Get()) number->text = NumberFor(filler->FillAmount(), Targetfill, step);
+}
+
+std::string LoadingPanel::NumberFor(float fill, float target, float step) {
+    return std::to_string(static_cast<int>(MoveTowards(fill, target, step) * 100.0f));
+}
+
+void LoadingPanel::CoverWithEmptyBar() {
+    Show(LoadingsPanel, true);
+    if (Image* filler = LoadingFiller.Get()) filler->SetFillAmount(0.0f);
+}
+
+void LoadingPanel::ShowTopBar(bool on) const {
+    if (GameManager::Instance) Show(GameManager::Instance->TopBarPanel, on);
+}
+
+}  // namespace rr

@@ -1,0 +1,20 @@
+#include "scenes/ClassicBuild.hpp"
+
+#include "loading/BuildIndex.hpp"
+#include "scenes/ClassicBootScene.hpp"
+#include "scenes/ClassicHomeScene.hpp"
+#include "scenes/DocumentScene.hpp"
+#include "scenes/SceneDocuments.hpp"
+
+namespace rr {
+
+BuildTable ClassicBuild() {
+    BuildTable table(BuildIndex::Classic::kSceneCount);
+    table[BuildIndex::Classic::kBoot] = ClassicBootScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicBoot));
+    table[BuildIndex::Classic::kHome] = ClassicHomeScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicHome));
+    table[BuildIndex::Classic::kGameplay] =
+        DocumentScene::MakeBuild("ClassicGameplay", SceneDocuments::Load(SceneDocuments::kClassicGameplay));
+    return table;
+}
+
+}  // namespace rr
