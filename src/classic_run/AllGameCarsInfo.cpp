@@ -1,72 +1,91 @@
 #include "classic_run/AllGameCarsInfo.hpp"
 
+#include <set>
+
+#include "platform/assets/CatalogCache.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Operations.hpp"
 #include "platform/store/PreferenceStore.hpp"
-#include "profile/GameManager.hpp"
-#include "profile/S_AllCars.hpp"
+#include "profile/CarOwnership.hpp"
 
 namespace rr {
 namespace {
 
-thread_local std::shared_ptr<const AllGameCarsInfo> cached;
-
-std::shared_ptr<const AllGameCarsInfo> Make() {
-    const S_AllCars& current = *S_AllCars::Instance();
+std::shared_ptr<const AllGameCarsInfo> StockCatalog() {
     auto catalog = std::make_shared<AllGameCarsInfo>();
-    for (int i = 0; i < current.CarCount(); ++i) {
-        const auto index = static_cast<size_t>(i);
-        catalog->carTemplates.push_back(current.carTemplates[index]);
-        catalog->CarPrices.push_back(current.CarPrices[index]);
-        CarRecords record;
-        static_cast<S_CarDescription&>(record) = current.carDescriptions[index];
-        catalog->carRecord.push_back(record);
-        catalog->CarOwnedKeys.push_back("ZUQ_Car" + std::to_string(i) + "Owned");
-    }
+    catalog->carTemplates.push_back(CarOwnership::StockCar());
+    catalog->CarPrices.push_back(0);
+    CarRecords records;
+    records.CarName = CarOwnership::StockCar()->name;
+    catalog->carRecord.push_back(records);
+    catalog->CarOwnedKeys.push_back("ZUQ_Car0Owned");
     return catalog;
+}
+
+// The classic dialog lives in the classic menu's scene; elsewhere the refusal is logged.
+void ShowNotEnoughMoney() {
+    if (!Operations::Call(AllGameCarsInfo::kNotEnoughMoneyOperation)) Log::Info("Not Enough Money");
 }
 
 }  // namespace
 
 const AllGameCarsInfo* AllGameCarsInfo::Instance() {
-    if (!cached) cached = Make();
-    return cached.get();
+    return CatalogCache::Get<AllGameCarsInfo>(
+               {"classic car catalog", "only the stock car can be driven in the classic game", StockCatalog})
+        .get();
 }
 
-void AllGameCarsInfo::ResetInstance() { cached.reset(); }
+void AllGameCarsInfo::ResetInstance() { CatalogCache::Reset<AllGameCarsInfo>(); }
 
 int AllGameCarsInfo::PP_CurrentCar() const { return PreferenceStore::GetInt(kCurrentCarKey, 0); }
 
 void AllGameCarsInfo::SetPP_CurrentCar(int index) const { PreferenceStore::SetInt(kCurrentCarKey, index); }
 
-bool AllGameCarsInfo::IsCarBought(int index) const {
-    return IsCarIndex(index) && PreferenceStore::GetInt(CarOwnedKeys[static_cast<size_t>(index)], 0) != 0;
+std::shared_ptr<const CarTemplate> AllGameCarsInfo::CurrentCarPrefab() const {
+    const int index = PP_CurrentCar();
+    if (IsCarIndex(index)) return carTemplates[static_cast<size_t>(index)];
+    Log::Error("the selected classic car " + std::to_string(index) + " (save key \"" + kCurrentCarKey +
+               "\") is not one of the " + std::to_string(CarCount()) + " cars; driving car 0");
+    return carTemplates.front();
 }
 
-bool AllGameCarsInfo::AlLCarsBought() const {
-    for (int i = 1; i < CarCount(); ++i)
-        if (!IsCarBought(i)) return false;
-    return true;
+bool AllGameCarsInfo::IsCarBought(int index) const {
+    return IsCarIndex(index) && CarOwnership::IsOwned(CarOwnedKeys[static_cast<size_t>(index)]);
 }
+
+bool AllGameCarsInfo::AlLCarsBought() const { return CarOwnership::AllOwnedButTheFirst(CarOwnedKeys); }
 
 bool AllGameCarsInfo::BuyCar(int index, bool withCash) const {
-    if (!IsCarIndex(index)) return false;
-    const std::string& key = CarOwnedKeys[static_cast<size_t>(index)];
-    if (!withCash) {
-        PreferenceStore::SetInt(key, 1);
-        return true;
-    }
-    GameManager* manager = GameManager::Instance;
-    const int cash = manager ? manager->Cash() : PreferenceStore::GetInt(GameManager::kCashKey, GameManager::kDefaultCash);
-    const int price = CarPrices[static_cast<size_t>(index)];
-    if (cash <= price) {
-        Log::Info("Not Enough Money");
+    if (!IsCarIndex(index)) {
+        Log::Error("cannot buy classic car " + std::to_string(index) + ": there are " + std::to_string(CarCount()) +
+                   " cars");
         return false;
     }
-    if (manager) manager->SetCash(cash - price);
-    else PreferenceStore::SetInt(GameManager::kCashKey, cash - price);
-    PreferenceStore::SetInt(key, 1);
-    SetPP_CurrentCar(index);
+    const size_t i = static_cast<size_t>(index);
+    if (!CarOwnership::Buy(CarOwnedKeys[i], CarPrices[i], withCash, ShowNotEnoughMoney)) return false;
+    if (withCash) SetPP_CurrentCar(index);
     return true;
+}
+
+AllGameCarsInfo AllGameCarsInfo::FromJson(JsonReader& reader) {
+    reader.AllowOnly({"type", "cars"});
+    AllGameCarsInfo catalog;
+    std::set<std::string> keys;
+    reader.Array("cars", [&](JsonReader& car) {
+        car.AllowOnly({"template", "price", "ownedKey", "carRecord"});
+        const int price = CarOwnership::ReadPrice(car);
+        const std::string ownedKey = CarOwnership::ReadOwnedKey(car, keys);
+        if (!ownedKey.starts_with(kKeyPrefix))
+            car.Field("ownedKey").Fail("\"" + ownedKey + "\" must begin with \"" + kKeyPrefix + "\"");
+        JsonReader records = car.Object("carRecord");
+        catalog.carRecord.push_back(CarRecords::FromJson(records));
+        catalog.CarPrices.push_back(price);
+        catalog.CarOwnedKeys.push_back(ownedKey);
+        catalog.carTemplates.push_back(CarOwnership::LoadCar(car));
+        return 0;
+    });
+    if (catalog.carTemplates.empty()) reader.Field("cars").Fail("needs at least one car");
+    return catalog;
 }
 
 }  // namespace rr

@@ -5,9 +5,13 @@
 
 namespace rr {
 
-// Stand-in until the classic catalogs land: one classic car's stats for the classic garage.
+// One classic car's stats for the classic garage: its name and the same five ratings as the
+// current garage's description, each 0..1 (the garage shows Speed, Handling, Brake and
+// Grip as bars; Acceleration is kept but not shown). Read from the same JSON form.
 struct CarRecords : S_CarDescription {
     static constexpr const char* kAssetType = "CarRecords";
+
+    static CarRecords FromJson(JsonReader& reader);
 };
 
 }  // namespace rr

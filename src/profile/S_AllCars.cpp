@@ -1,23 +1,19 @@
 #include "profile/S_AllCars.hpp"
 
-#include <exception>
 #include <set>
 
 #include "menus/InformationPanel.hpp"
 #include "platform/assets/CatalogCache.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
-#include "profile/GameManager.hpp"
+#include "profile/CarOwnership.hpp"
 
 namespace rr {
 namespace {
 
 constexpr glm::vec4 kDefaultSparkColor = S_AllCars::kDefaultSparkColor;
 
-std::shared_ptr<const CarTemplate> StockCar() {
-    static const auto stock = std::make_shared<const CarTemplate>(CarTemplate::Stock());
-    return stock;
-}
+std::shared_ptr<const CarTemplate> StockCar() { return CarOwnership::StockCar(); }
 
 // A catalog of the stock car alone, so a game without its car list can still be driven.
 std::shared_ptr<const S_AllCars> StockCatalog() {
@@ -32,17 +28,6 @@ std::shared_ptr<const S_AllCars> StockCatalog() {
     return catalog;
 }
 
-// A car file that cannot be read must not take the whole catalog with it.
-std::shared_ptr<const CarTemplate> LoadCar(const JsonReader& car) {
-    const std::string file = car.String("template");
-    try {
-        return CarTemplate::Load(file);
-    } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + " (" + car.File() + ", " + car.Path() + ".template); the stock car stands in");
-        return StockCar();
-    }
-}
-
 glm::vec4 ReadColor(const JsonReader& car) {
     if (!car.Has("color")) return kDefaultSparkColor;
     const JsonReader field = car.Field("color");
@@ -53,18 +38,6 @@ glm::vec4 ReadColor(const JsonReader& car) {
     });
     if (rgba.size() != 4) field.Fail("expected 4 numbers (red, green, blue, alpha), got " + std::to_string(rgba.size()));
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
-
-int CashNow() {
-    if (const GameManager* manager = GameManager::Instance) return manager->Cash();
-    return PreferenceStore::GetInt(GameManager::kCashKey, GameManager::kDefaultCash);
-}
-
-void SetCashNow(int value) {
-    if (GameManager* manager = GameManager::Instance)
-        manager->SetCash(value);
-    else
-        PreferenceStore::SetInt(GameManager::kCashKey, value);
 }
 
 void ShowNotEnoughMoney() {
@@ -107,35 +80,19 @@ glm::vec4 S_AllCars::SparkColor(int index) const {
 
 bool S_AllCars::IsCarBought(int index) const {
     if (!IsCarIndex(index)) return false;
-    return PreferenceStore::GetInt(CarOwnedKeys[static_cast<size_t>(index)], 0) != 0;
+    return CarOwnership::IsOwned(CarOwnedKeys[static_cast<size_t>(index)]);
 }
 
-bool S_AllCars::AlLCarsBought() const {
-    for (int i = 1; i < CarCount(); ++i)
-        if (!IsCarBought(i)) return false;
-    return true;
-}
+bool S_AllCars::AlLCarsBought() const { return CarOwnership::AllOwnedButTheFirst(CarOwnedKeys); }
 
 bool S_AllCars::BuyCar(int index, bool withCash) const {
     if (!IsCarIndex(index)) {
         Log::Error("cannot buy car " + std::to_string(index) + ": there are " + std::to_string(CarCount()) + " cars");
         return false;
     }
-    const std::string& ownedKey = CarOwnedKeys[static_cast<size_t>(index)];
-    if (!withCash) {
-        PreferenceStore::SetInt(ownedKey, 1);
-        return true;
-    }
-    const int cash = CashNow();
-    const int price = CarPrices[static_cast<size_t>(index)];
-    // Strictly more than the price: a purchase always leaves some cash.
-    if (cash <= price) {
-        ShowNotEnoughMoney();
-        return false;
-    }
-    SetCashNow(cash - price);
-    PreferenceStore::SetInt(ownedKey, 1);
-    SetPP_CurrentCar(index);
+    const size_t i = static_cast<size_t>(index);
+    if (!CarOwnership::Buy(CarOwnedKeys[i], CarPrices[i], withCash, ShowNotEnoughMoney)) return false;
+    if (withCash) SetPP_CurrentCar(index);
     return true;
 }
 
@@ -145,17 +102,14 @@ S_AllCars S_AllCars::FromJson(JsonReader& reader) {
     std::set<std::string> keys;
     reader.Array("cars", [&](JsonReader& car) {
         car.AllowOnly({"template", "price", "ownedKey", "color", "description"});
-        const int price = car.Int("price");
-        if (price < 0) car.Field("price").Fail("must not be negative");
-        const std::string ownedKey = car.String("ownedKey");
-        if (ownedKey.empty()) car.Field("ownedKey").Fail("must not be empty");
-        if (!keys.insert(ownedKey).second) car.Field("ownedKey").Fail("\"" + ownedKey + "\" is the key of an earlier car too");
+        const int price = CarOwnership::ReadPrice(car);
+        const std::string ownedKey = CarOwnership::ReadOwnedKey(car, keys);
         JsonReader description = car.Object("description");
         catalog.carDescriptions.push_back(S_CarDescription::FromJson(description));
         catalog.CarPrices.push_back(price);
         catalog.CarOwnedKeys.push_back(ownedKey);
         catalog.CarColors.push_back(ReadColor(car));
-        catalog.carTemplates.push_back(LoadCar(car));
+        catalog.carTemplates.push_back(CarOwnership::LoadCar(car));
         return 0;
     });
     if (catalog.carTemplates.empty()) reader.Field("cars").Fail("needs at least one car");

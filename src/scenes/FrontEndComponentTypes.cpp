@@ -47,7 +47,7 @@ void DeclareLoadingAndProfile() {
         .Field("loadingText", &LoadingDetails::loadingText)
         .Field("loadingTime", &LoadingDetails::loadingTime);
     ComponentTypes::Declare<LoadingManager>("LoadingManager").Operation("LoadScene", &LoadingManager::LoadScene);
-    ComponentTypes::Declare<GameManager>("GameManager");
+    ComponentTypes::Declare<GameManager>("GameManager").Field("InfoPanel", &GameManager::InfoPanel);
     ComponentTypes::Declare<TopBarLink>("TopBarLink").Field("cashButtonText", &TopBarLink::cashButtonText);
     ComponentTypes::Declare<InformationPanel>("InformationPanel")
         .Operation("Open", &InformationPanel::Open)

@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "platform/document/PlatformComponentTypes.hpp"
+#include "scenes/ClassicDataComponentTypes.hpp"
 #include "scenes/ClassicGarageComponentTypes.hpp"
+#include "scenes/ClassicMenuComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
 
@@ -15,6 +17,8 @@ void GameComponentTypes::Register() {
         PlatformComponentTypes::Register();
         FrontEndComponentTypes::Declare();
         LevelRunComponentTypes::Declare();
+        ClassicDataComponentTypes::Declare();
+        ClassicMenuComponentTypes::Declare();
         ClassicGarageComponentTypes::Declare();
     });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/GlobalVolumeManager.hpp"
+#include "audio/MasterSoundManager.hpp"
 #include "audio/SoundManager.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -283,6 +284,26 @@ TEST_F(StuntCarFixture, SoundsComeBackAtTheFirstStepAfterTheSettingRises) {
     EXPECT_TRUE(car.allAudioSources.Get()->ActiveSelf());
     EXPECT_FLOAT_EQ(car.engineSoundHigh->Volume(), 0.6f);
     EXPECT_NEAR(car.engineSoundHighOff->Volume(), 0.4f, 1e-5f) << "1 - min(throttle, setting) on the throttle";
+}
+
+// The classic toggle stores 0 or 1; the car follows the live classic sound manager's stored
+// value at its next physics step, over the current sound manager's effects volume.
+TEST_F(StuntCarFixture, TheClassicSoundValueSilencesTheCarAndBringsItBack) {
+    SoundManager::AddTo(scene);
+    MasterSoundManager& classic = MasterSoundManager::AddTo(scene);
+    StuntCar& car = Spawn();
+    car.HoldInputs(Pedals(1.0f));
+    Steps(1);
+    EXPECT_TRUE(car.allAudioSources.Get()->ActiveSelf());
+
+    classic.SetPP_SoundVolume(0.0f);
+    Steps(1);
+    EXPECT_FALSE(car.allAudioSources.Get()->ActiveSelf());
+
+    classic.SetPP_SoundVolume(1.0f);
+    Steps(1);
+    EXPECT_TRUE(car.allAudioSources.Get()->ActiveSelf());
+    EXPECT_FLOAT_EQ(car.engineSoundHigh->Volume(), 1.0f);
 }
 
 TEST_F(StuntCarFixture, EngineStartSoundPlaysAtTheCarVolumeAndIsSilentAtZero) {
