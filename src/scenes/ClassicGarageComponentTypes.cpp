@@ -1,11 +1,9 @@
 #include "scenes/ClassicGarageComponentTypes.hpp"
 
-#include "audio/MasterSoundManager.hpp"
 #include "loading/LoadingPanel.hpp"
 #include "menus/GarageSelectionPanel.hpp"
 #include "menus/LevelButtonProperties.hpp"
 #include "menus/LevelSelectionPanel.hpp"
-#include "menus/MainMenuPanel.hpp"
 #include "platform/document/ComponentTypes.hpp"
 #include "platform/effects/ParticleSystem.hpp"
 #include "platform/ui/Image.hpp"
@@ -64,17 +62,8 @@ void DeclareLevelList() {
         .Method("SelectThisLevel", &LevelButtonProperties::SelectThisLevel);
 }
 
-// Stand-ins until the classic home shell, sound manager and loading panel land with their
-// own tables.
-void DeclareStandIns() {
-    ComponentTypes::Declare<MainMenuPanel>("MainMenuPanel")
-        .Field("MainMenusPanel", &MainMenuPanel::MainMenusPanel)
-        .Field("LevelSelectPanel", &MainMenuPanel::LevelSelectPanel)
-        .Field("GarageCarSelectionPanel", &MainMenuPanel::GarageCarSelectionPanel)
-        .Field("TutFinger", &MainMenuPanel::TutFinger);
-    ComponentTypes::Declare<MasterSoundManager>("MasterSoundManager");
-    ComponentTypes::Declare<LoadingPanel>("LoadingPanel");
-}
+// A stand-in until the classic loading panel lands with its own table.
+void DeclareStandIns() { ComponentTypes::Declare<LoadingPanel>("LoadingPanel"); }
 
 }  // namespace
 

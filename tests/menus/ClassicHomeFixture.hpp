@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ namespace rr::test {
 
 // A small classic home around the garage and level list pieces (ui/classic_garage.json,
 // ui/classic_showroom.json, ui/classic_levels.json): a main menus panel, the tutorial finger,
-// the home's panel record, sound and loading panel. The data folder is the game's own, with
+// the home's panel record and message dialog, the classic sound manager and the loading panel. The data folder is the game's own, with
 // a classic level catalog of `levelCount` levels; the save file is fresh and in memory, and
 // a test sets its keys in BeforeBuild.
 class ClassicHomeFixture : public ::testing::Test {
@@ -108,19 +109,21 @@ protected:
     const AllGameCarsInfo& Cars() const { return *AllGameCarsInfo::Instance(); }
     const AllGameLevelsInfo& Levels() const { return *AllGameLevelsInfo::Instance(); }
     GarageSelectionPanel& Garage() const { return *GarageSelectionPanel::Instance; }
-    // The classic effects started so far (until a test clears them).
-    std::vector<AudioClipsType>& Sounds() {
-        for (const std::string& name : AudioSource::TakeStartedEffects())
-            if (auto type = AudioClipsTypeFromName(name)) heard.push_back(*type);
-        return heard;
+    // The effect the classic sound manager played last, or nullopt; ForgetSound clears it.
+    std::optional<AudioClipsType> LastSound() const {
+        const MasterSoundManager& sound = *MasterSoundManager::Instance;
+        const auto& clip = sound.SFXSoundSource->clip;
+        for (size_t i = 0; clip && i < sound.SFXAudios.size(); ++i)
+            if (sound.SFXAudios[i] == clip) return static_cast<AudioClipsType>(i);
+        return std::nullopt;
     }
+    void ForgetSound() const { MasterSoundManager::Instance->SFXSoundSource->clip = nullptr; }
 
     void Own(int car) const { PreferenceStore::SetInt(Cars().CarOwnedKeys[static_cast<size_t>(car)], 1); }
     void SetCash(int cash) const { PreferenceStore::SetInt(GameManager::kCashKey, cash); }
     int Cash() const { return PreferenceStore::GetInt(GameManager::kCashKey, GameManager::kDefaultCash); }
 
     int levelCount = 30;
-    std::vector<AudioClipsType> heard;
     std::unique_ptr<World> world;
 
 private:
@@ -154,7 +157,11 @@ private:
               {"name": "MainMenusPanel", "rect": "stretch"},
               {"include": "ui/classic_levels.json"},
               {"include": "ui/classic_garage.json"},
-              {"name": "TutFinger", "rect": {"size": [40, 40]}, "components": [{"type": "Image", "sprite": "Finger"}]}
+              {"name": "TutFinger", "rect": {"size": [40, 40]}, "components": [{"type": "Image", "sprite": "Finger"}]},
+              {"name": "InfoPanel", "rect": "stretch", "active": false, "components": [{"type": "MainInfoPanel"}], "children": [
+                {"name": "Heading", "style": "label", "rect": {"size": [400, 60]}},
+                {"name": "Paragraph", "style": "label", "rect": {"size": [400, 60]}}
+              ]}
             ]},
             {"include": "ui/classic_showroom.json"},
             {"name": "Home", "components": [

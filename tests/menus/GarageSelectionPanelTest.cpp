@@ -83,7 +83,7 @@ TEST_F(GarageSelectionPanelTest, BrowsingOntoAnUnownedCarOffersItAndKeepsTheSele
     // Browsing retires the home's finger that points at more cars, for good.
     EXPECT_FALSE(Shown("TutFinger"));
     EXPECT_EQ(PreferenceStore::GetInt(GameManager::kCheckMoreCarsTutorialKey, 0), 1);
-    EXPECT_EQ(Sounds().back(), AudioClipsType::NextCar);
+    EXPECT_EQ(LastSound(), AudioClipsType::NextCar);
 }
 
 TEST_F(GarageSelectionPanelTest, BrowsingOntoAnOwnedCarSelectsIt) {
@@ -125,9 +125,12 @@ TEST_F(GarageSelectionPanelTest, BuyingNeedsMoreCashThanThePrice) {
         Click("NextButton");
         const int cash = Price(1) + c.cashOverPrice;
         SetCash(cash);
-        Sounds().clear();
+        ForgetSound();
         Click("BuyCarButton");
-        EXPECT_EQ(Sounds().front(), AudioClipsType::ButtonPress) << c.cashOverPrice;
+        EXPECT_EQ(LastSound(), AudioClipsType::ButtonPress) << c.cashOverPrice;
+        EXPECT_EQ(Shown("InfoPanel"), !c.bought) << c.cashOverPrice;
+        if (!c.bought) EXPECT_EQ(Text("Paragraph"), "Not Enough Money");
+        Find("InfoPanel")->SetActive(false);
         EXPECT_EQ(Cars().IsCarBought(1), c.bought) << c.cashOverPrice;
         EXPECT_EQ(Cash(), c.bought ? c.cashOverPrice : cash) << c.cashOverPrice;
         EXPECT_EQ(Cars().PP_CurrentCar(), c.bought ? 1 : 0) << c.cashOverPrice;
@@ -179,7 +182,7 @@ TEST_F(GarageSelectionPanelTest, PlayStartsTheLevelBehindTheLoadingPanel) {
     ShowGarage();
     Click("PlayButton");
     EXPECT_TRUE(world->IsLoading()) << "the gameplay scene is not on its way";
-    EXPECT_EQ(Sounds().back(), AudioClipsType::PlayAndStart);
+    EXPECT_EQ(LastSound(), AudioClipsType::PlayAndStart);
 }
 
 }  // namespace

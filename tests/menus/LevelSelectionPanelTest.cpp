@@ -103,25 +103,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSelectionScrollTest,
 
 TEST_F(LevelSelectionPanelTest, PickingAnUnlockedLevelStoresItAndOpensTheGarage) {
     ShowList();
-    Sounds().clear();
+    ForgetSound();
     Click("LevelButton3");
     EXPECT_EQ(Levels().PP_CurrentLevelNumber(), 3);
     EXPECT_FALSE(Shown("LevelSelectPanel"));
     EXPECT_TRUE(Shown("GarageCarSelectionPanel"));
     EXPECT_EQ(GameManager::Instance->CurrentPanel.Get(), Find("GarageCarSelectionPanel"));
     EXPECT_EQ(GameManager::Instance->PreviousPanel.Get(), Find("LevelSelectPanel"));
-    EXPECT_EQ(Sounds(), (std::vector<AudioClipsType>{AudioClipsType::PlayAndStart, AudioClipsType::ButtonPress}));
+    EXPECT_EQ(LastSound(), AudioClipsType::ButtonPress);
     EXPECT_TRUE(Log::Contains("CL 3"));
 }
 
 TEST_F(LevelSelectionPanelTest, ALockedButtonIgnoresTheClick) {
     ShowList();
-    Sounds().clear();
+    ForgetSound();
     Click("LevelButton4");
     EXPECT_EQ(Levels().PP_CurrentLevelNumber(), current);
     EXPECT_TRUE(Shown("LevelSelectPanel"));
     EXPECT_FALSE(Shown("GarageCarSelectionPanel"));
-    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(LastSound(), std::nullopt);
 }
 
 TEST_F(LevelSelectionPanelTest, SelectedLevelRefusesALevelThatIsNotOpen) {
