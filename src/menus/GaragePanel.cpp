@@ -7,6 +7,7 @@
 #include "menus/BackStack.hpp"
 #include "menus/BottomLeftPanel.hpp"
 #include "menus/MainMenu.hpp"
+#include "menus/SparkBurst.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -186,15 +187,7 @@ glm::vec4 GaragePanel::SparkColor(int index) const {
 }
 
 void GaragePanel::Spark(int target) {
-    const glm::vec4 color = SparkColor(target);
-    const glm::vec3 rgb{color.r, color.g, color.b};
-    const Gradient fade({{0.0f, rgb}, {1.0f, rgb}}, {{0.0f, 1.0f}, {1.0f, 0.0f}});
-    for (const Weak<ParticleSystem>* system : {&SparkParticle, &SparkParticleTwo}) {
-        if (ParticleSystem* p = system->Get()) {
-            p->Play();
-            p->colorOverLifetime = fade;
-        }
-    }
+    SparkBurst::Play(SparkParticle, SparkParticleTwo, SparkColor(target));
     CancelInvoke(kStopSpark);
     Invoke(kStopSpark, kSparkTime, [this] { StopSpark(); });
 }

@@ -112,7 +112,7 @@ void SettingsPanel::SetSteeringWheelControls() { SetControls(2); }
 
 void SettingsPanel::SetControls(int mode) {
     VehicleSettings::SetMobileModeIndex(mode);
-    // The classic run controller, once the game has one, is told here to swap its controls.
+    if (ClassicRunControls) ClassicRunControls();
 }
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/ui/Slider.hpp"
@@ -13,6 +15,9 @@ namespace rr {
 class SettingsPanel : public Component {
 public:
     static inline thread_local SettingsPanel* Instance = nullptr;
+    // Set by the classic run controller while it lives (its InitializeControls), so its
+    // on-screen controls follow a mode chosen here; empty while there is none.
+    static inline thread_local std::function<void()> ClassicRunControls;
 
     Weak<SceneObject> Panel;
     Weak<Slider> MusicSlider;

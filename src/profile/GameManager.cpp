@@ -1,5 +1,8 @@
 #include "profile/GameManager.hpp"
 
+#include "menus/MainMenuPanel.hpp"
+#include "menus/TopBar.hpp"
+#include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/vehicle_kit/VehicleSettings.hpp"
@@ -34,6 +37,63 @@ bool GameManager::GameRated() const { return PreferenceStore::GetInt(kGameRatedK
 
 void GameManager::SetGameRated(bool value) { PreferenceStore::SetInt(kGameRatedKey, value ? 1 : 0); }
 
+namespace {
+
+void SetInteractable(const Weak<Button>& button, bool on) {
+    if (Button* b = button.Get()) b->interactable = on;
+}
+
+// The full panel a back step from `panel` leads to: the level list's is the main menus
+// panel, the garage's the level list. The main menus panel has none.
+SceneObject* PanelBefore(const MainMenuPanel& menu, const SceneObject* panel) {
+    if (panel && panel == menu.LevelSelectPanel.Get()) return menu.MainMenusPanel.Get();
+    if (panel && panel == menu.GarageCarSelectionPanel.Get()) return menu.LevelSelectPanel.Get();
+    return nullptr;
+}
+
+}  // namespace
+
+void GameManager::PanelStack(SceneObject* current, SceneObject* previous) {
+    CurrentPanel = Weak<SceneObject>(current);
+    PreviousPanel = Weak<SceneObject>(previous);
+    const MainMenuPanel* menu = MainMenuPanel::Instance;
+    const TopBar* bar = TopBar::Instance;
+    if (!menu || !bar || !current) return;
+    if (current == menu->SettingsPanel.Get()) {
+        SetInteractable(bar->RateUsBtn, false);
+        SetInteractable(bar->StoreBtn, false);
+    } else if (current == menu->RateUsPanel.Get()) {
+        SetInteractable(bar->SettingBtn, false);
+        SetInteractable(bar->StoreBtn, false);
+    } else if (current == menu->StorePanel.Get()) {
+        SetInteractable(bar->RateUsBtn, false);
+        SetInteractable(bar->SettingBtn, false);
+    }
+}
+
+// The record follows the step, so every back step leads one panel nearer the main menus
+// panel and the quit question comes only from there. A record without a previous panel
+// steps back to the main menus panel rather than leaving the screen empty.
+void GameManager::HandleBackButton() {
+    MainMenuPanel* menu = MainMenuPanel::Instance;
+    if (!menu) return;
+    SceneObject* current = CurrentPanel.Get();
+    if (current && current == menu->MainMenusPanel.Get()) {
+        Show(menu->QuitPanel, true);
+        return;
+    }
+    SceneObject* back = PreviousPanel.Get();
+    if (!back) back = menu->MainMenusPanel.Get();
+    if (current) current->SetActive(false);
+    if (back) back->SetActive(true);
+    PanelStack(back, PanelBefore(*menu, back));
+    if (const TopBar* bar = TopBar::Instance) {
+        SetInteractable(bar->SettingBtn, true);
+        SetInteractable(bar->RateUsBtn, true);
+        SetInteractable(bar->StoreBtn, true);
+    }
+}
+
 void GameManager::LinkTopBar(SceneObject& topBarPanel, Text& cashText) {
     TopBarPanel = Weak<SceneObject>(&topBarPanel);
     cashButtonText = Weak<Text>(&cashText);
@@ -42,7 +102,10 @@ void GameManager::LinkTopBar(SceneObject& topBarPanel, Text& cashText) {
 
 std::string GameManager::FormatCash(int value) { return NumberFormat::Player().N0(value); }
 
-void GameManager::OnCreated() { Instance = this; }
+void GameManager::OnCreated() {
+    Instance = this;
+    Operations::Bind("GameManager.HandleBackButton", this, &GameManager::HandleBackButton);
+}
 
 void GameManager::OnDestroyed() {
     if (Instance == this) Instance = nullptr;

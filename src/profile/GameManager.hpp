@@ -46,6 +46,13 @@ public:
     bool GameRated() const;
     void SetGameRated(bool value);
 
+    // The classic menu's two-slot panel record. While the settings, rate-us or store panel
+    // is current, the other two top-bar buttons take no presses.
+    void PanelStack(SceneObject* current, SceneObject* previous);
+    // The classic back step: at the main menus panel it asks whether to quit; elsewhere it
+    // closes the current panel, shows the one before it and records that one as current.
+    void HandleBackButton();
+
     // The menu's top bar and its cash label, handed over by the menu scene (TopBarLink).
     void LinkTopBar(SceneObject& topBarPanel, Text& cashText);
 

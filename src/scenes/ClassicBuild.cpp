@@ -2,6 +2,7 @@
 
 #include "loading/BuildIndex.hpp"
 #include "scenes/ClassicBootScene.hpp"
+#include "scenes/ClassicHomeScene.hpp"
 #include "scenes/DocumentScene.hpp"
 #include "scenes/SceneDocuments.hpp"
 
@@ -10,8 +11,7 @@ namespace rr {
 BuildTable ClassicBuild() {
     BuildTable table(BuildIndex::Classic::kSceneCount);
     table[BuildIndex::Classic::kBoot] = ClassicBootScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicBoot));
-    table[BuildIndex::Classic::kHome] =
-        DocumentScene::MakeBuild("ClassicHome", SceneDocuments::Load(SceneDocuments::kClassicHome));
+    table[BuildIndex::Classic::kHome] = ClassicHomeScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicHome));
     table[BuildIndex::Classic::kGameplay] =
         DocumentScene::MakeBuild("ClassicGameplay", SceneDocuments::Load(SceneDocuments::kClassicGameplay));
     return table;

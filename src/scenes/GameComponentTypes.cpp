@@ -4,7 +4,9 @@
 
 #include "platform/document/PlatformComponentTypes.hpp"
 #include "scenes/ClassicDataComponentTypes.hpp"
+#include "scenes/ClassicGarageComponentTypes.hpp"
 #include "scenes/ClassicLoadingComponentTypes.hpp"
+#include "scenes/ClassicMenuComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
 
@@ -16,8 +18,10 @@ void GameComponentTypes::Register() {
         PlatformComponentTypes::Register();
         FrontEndComponentTypes::Declare();
         LevelRunComponentTypes::Declare();
+        ClassicGarageComponentTypes::Declare();
         ClassicDataComponentTypes::Declare();
         ClassicLoadingComponentTypes::Declare();
+        ClassicMenuComponentTypes::Declare();
     });
 }
 

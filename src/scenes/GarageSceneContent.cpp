@@ -1,6 +1,5 @@
 #include "scenes/GarageSceneContent.hpp"
 
-#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "menus/CarBuyButton.hpp"
@@ -11,11 +10,10 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/document/DocumentBuilder.hpp"
 #include "platform/document/SceneDocument.hpp"
-#include "platform/physics/RigidBody.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "profile/S_AllCars.hpp"
-#include "vehicle/StuntCar.hpp"
+#include "scenes/ShowroomCars.hpp"
 
 namespace rr {
 namespace {
@@ -52,21 +50,10 @@ void BuildShelf(Scene& scene, StorePanel& store, const SceneDocument& menu) {
 
 // ---- the showroom ----------------------------------------------------------------------
 
-// One still display model per catalog car, on the turntable, the selected one shown.
+// One still display model per catalog car, on the turntable.
 void BuildCars(SceneObject& holder, GaragePanel& garage) {
     const S_AllCars& catalog = *S_AllCars::Instance();
-    for (int i = 0; i < catalog.CarCount(); ++i) {
-        const Template car = StuntCar::MakeTemplate(catalog.carTemplates[static_cast<size_t>(i)]);
-        SceneObject& model = holder.CreateChild("Car" + std::to_string(i));
-        car.build(model);
-        // Three-quarter view towards the camera's start.
-        model.SetLocalRotation(glm::angleAxis(glm::radians(-35.0f), glm::vec3(0, 1, 0)));
-        if (auto* controller = model.GetComponent<StuntCar>()) controller->SetCanControl(false);
-        // Held from the start: the showroom has no ground to stand on.
-        if (auto* body = model.GetComponent<RigidBody>()) body->SetKinematic(true);
-        model.SetActive(false);
-        garage.Cars.push_back(&model);
-    }
+    garage.Cars = ShowroomCars::Add(holder, catalog.carTemplates);
     garage.CarColors = catalog.CarColors;
 }
 

@@ -75,6 +75,12 @@ bool Sky(Color c) { return c.b > c.r + 30 && c.b > 150; }
 // The level panels' dark blue-grey box.
 bool PanelBox(Color c) { return c.r < 45 && c.g < 50 && c.b > c.r + 8 && c.b < 80; }
 
+// The classic edition's racing red and amber.
+bool RacingRed(Color c) { return c.r > 170 && c.g < 60 && c.b < 60; }
+bool Amber(Color c) { return c.r > 230 && c.g > 150 && c.g < 210 && c.b < 60; }
+bool Chalk(Color c) { return c.r > 220 && c.g > 215 && c.b > 190; }
+bool Bluish(Color c) { return c.b > c.r + 20; }
+
 bool XvfbThere() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // The pictures come from ctest's desktop.tour run (tests/desktop/run_tour.sh); run on its
@@ -84,10 +90,11 @@ protected:
     static std::string Shots() { return RAMPRUSH_TOUR_SHOTS; }
 
     static void SetUpTestSuite() {
-        if (!XvfbThere() || std::filesystem::exists(Shots() + "/complete.png")) return;
+        if (!XvfbThere() || std::filesystem::exists(Shots() + "/classic_loading.png")) return;
         const std::string data = RAMPRUSH_TEST_DATA;
         const std::string command = std::string(RAMPRUSH_TOUR_SCRIPT) + " " + RAMPRUSH_BINARY + " " + data +
-                                    "/../../assets " + data + "/desktop/tour.play " + Shots();
+                                    "/../../assets " + data + "/desktop/tour.play " + Shots() + " " + data +
+                                    "/desktop/classic_tour.play";
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -108,7 +115,7 @@ protected:
 
 TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
     for (const char* name : {"consent", "menu", "garage", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
-                             "complete"}) {
+                             "complete", "classic_gate", "classic_home", "classic_garage", "classic_loading"}) {
         const Picture picture = Shot(name);
         ASSERT_TRUE(picture.Loaded()) << name << ".png was not written";
         EXPECT_GT(picture.Spread(), 10.0) << name << ".png is blank";
@@ -200,6 +207,44 @@ TEST_F(DesktopTourTest, TheCompletionPanelHasItsBoxStarsAndButtons) {
     EXPECT_LT(complete.Share(0, 0, 1280, 720, Sky), 0.01);          // the level is dimmed behind it
     // The rectangle banner the completion shows, in the bottom-left corner.
     EXPECT_GT(complete.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
+}
+
+// The classic edition's run: its own night-asphalt look, not the current menu's blue.
+TEST_F(DesktopTourTest, TheClassicPrivacyGateStandsAloneWithItsAcceptButton) {
+    const Picture gate = Shot("classic_gate");
+    ASSERT_TRUE(gate.Loaded());
+    EXPECT_GT(gate.Share(300, 150, 980, 210, RacingRed), 0.7);  // the heading's band
+    EXPECT_GT(gate.Share(510, 480, 770, 540, Amber), 0.5);      // ACCEPT
+    EXPECT_GT(gate.Share(0, 600, 1280, 720, Dark), 0.95);       // nothing of the home behind it yet
+}
+
+TEST_F(DesktopTourTest, TheClassicHomeShowsItsTopBarTitleAndPlayOnAsphalt) {
+    const Picture home = Shot("classic_home");
+    ASSERT_TRUE(home.Loaded());
+    EXPECT_GT(home.Share(470, 345, 810, 455, RacingRed), 0.6);  // PLAY
+    EXPECT_GT(home.Share(380, 150, 900, 215, Chalk), 0.15);     // the title
+    for (int x : {720, 925, 1115}) EXPECT_GT(home.Share(x, 20, x + 140, 70, RacingRed), 0.5) << x;  // the three top-bar buttons, none greyed
+    EXPECT_GT(home.Share(25, 20, 155, 70, Amber), 0.5);         // BACK
+    EXPECT_GT(home.Share(0, 100, 1280, 520, Dark), 0.85);
+    EXPECT_LT(home.Share(0, 100, 1280, 520, Bluish), 0.02);
+}
+
+TEST_F(DesktopTourTest, TheClassicGarageShowsTheCarUnderTheTopBar) {
+    const Picture garage = Shot("classic_garage");
+    ASSERT_TRUE(garage.Loaded());
+    const auto red = [](Color c) { return c.r > 150 && c.g < 70 && c.b < 70; };  // the Rookie's paint
+    EXPECT_GT(garage.Share(520, 330, 820, 400, red), 0.5);
+    EXPECT_GT(garage.Share(720, 20, 860, 70, RacingRed), 0.5);  // the top bar stays over the garage
+    EXPECT_GT(garage.Share(990, 605, 1230, 685, [](Color c) { return c.g > c.r + 60 && c.g > 150; }), 0.6);  // its PLAY
+}
+
+TEST_F(DesktopTourTest, TheClassicGaragesPlayPutsUpTheLoadingOverlay) {
+    const Picture loading = Shot("classic_loading");
+    ASSERT_TRUE(loading.Loaded());
+    EXPECT_GT(loading.Share(0, 90, 1280, 102, RacingRed), 0.8);  // the overlay's red stripe
+    EXPECT_GT(loading.Share(580, 458, 640, 472, Amber), 0.8);    // the bar, on its way
+    EXPECT_LT(loading.Share(720, 20, 860, 70, RacingRed), 0.05);  // the top bar has gone
+    EXPECT_LT(loading.Share(600, 340, 820, 455, RacingRed), 0.05);  // no PLAY of the home or garage
 }
 
 }  // namespace

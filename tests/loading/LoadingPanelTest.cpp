@@ -203,8 +203,12 @@ TEST_F(LoadingPanelTest, TheTopBarGoesForTheGateAndALevelAndComesBackWithTheAcce
     Panel().AcceptPrivacyPolicy();
     EXPECT_TRUE(topBar.ActiveSelf());
     Seconds(kCover + 0.5);
+    // By now the home has handed the profile its own top bar.
+    SceneObject* homeBar = GameManager::Instance->TopBarPanel.Get();
+    ASSERT_NE(homeBar, nullptr);
+    EXPECT_TRUE(homeBar->ActiveSelf());
     Panel().ShowLoadingBeforeLevelStart();
-    EXPECT_FALSE(topBar.ActiveSelf());
+    EXPECT_FALSE(homeBar->ActiveSelf());
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST_F(SettingsPanelTest, TheTogglesChooseTheControlModeOneAtATime) {
     }
 }
 
+TEST_F(SettingsPanelTest, AClassicRunWhileThereIsOneIsToldOfEveryModeChoice) {
+    ASSERT_TRUE(Click("SettingsButton"));
+    ASSERT_TRUE(Click("TiltToggle"));  // none yet: only the mode changes
+    EXPECT_EQ(VehicleSettings::MobileMode(), MobileControlMode::Tilt);
+    std::vector<MobileControlMode> told;
+    SettingsPanel::ClassicRunControls = [&told] { told.push_back(VehicleSettings::MobileMode()); };
+    ASSERT_TRUE(Click("SteeringToggle"));
+    ASSERT_TRUE(Click("ButtonToggle"));
+    SettingsPanel::ClassicRunControls = nullptr;
+    EXPECT_EQ(told, (std::vector<MobileControlMode>{MobileControlMode::SteeringWheel, MobileControlMode::Buttons}));
+}
+
 TEST_F(SettingsPanelTest, InitShowsTheCurrentMode) {
     struct Case {
         MobileControlMode mode;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../level_run/LevelRunFixture.hpp"
+#include "../menus/ClassicMenuFixture.hpp"
 #include "platform/assets/Assets.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/TemplateLibrary.hpp"
@@ -94,6 +95,15 @@ TEST_F(SceneDocumentsTest, EveryOperationItsControlsAndPanelAnimationCallIsBound
 }
 
 
+class ClassicHomeDocumentTest : public test::ClassicMenuFixture {};
+
+TEST_F(ClassicHomeDocumentTest, EveryOperationTheClassicHomesControlsCallIsBoundAtTheHome) {
+    const std::set<std::string> named = NamedOperations("scenes/classic_home.json").All();
+    ASSERT_TRUE(named.count("TopBar.OpenSettings") && named.count("GameManager.HandleBackButton") &&
+                named.count("GarageSelectionPanel.NextCar"))
+        << "the walk missed the home's controls or its included garage";
+    for (const std::string& operation : named) EXPECT_TRUE(Operations::Has(operation)) << operation << " is not bound at the home";
+}
 
 // Runs the real program headless on a copy of the assets, changed by `edit`.
 class EditedAssetsTest : public ::testing::Test {

@@ -227,16 +227,25 @@ Template DocumentBuilder::MakeTemplate(std::shared_ptr<const SceneDocument> docu
 }
 
 void DocumentBuilder::RegisterTemplates(const std::shared_ptr<const SceneDocument>& document) {
+    // A piece brings its templates along (a list's button beside the list); the including
+    // document's own come last, so they win a clash of names.
+    for (const auto& included : document->AllIncluded())
+        for (const std::string& name : included->TemplateNames())
+            TemplateLibrary::Register(name, MakeTemplate(included, name));
     for (const std::string& name : document->TemplateNames()) TemplateLibrary::Register(name, MakeTemplate(document, name));
 }
 
 void DocumentBuilder::Check(const SceneDocument& document) {
     Scene stage(Scene::kLooseIndex, document.File());
     BuildRoots(document, stage);
-    for (const std::string& name : document.TemplateNames()) {
-        SceneObject& root = stage.CreateObject(name);
-        BuildTemplate(document, name, root);
-    }
+    auto checkTemplates = [&stage](const SceneDocument& from) {
+        for (const std::string& name : from.TemplateNames()) {
+            SceneObject& root = stage.CreateObject(name);
+            BuildTemplate(from, name, root);
+        }
+    };
+    for (const auto& included : document.AllIncluded()) checkTemplates(*included);
+    checkTemplates(document);
 }
 
 }  // namespace rr

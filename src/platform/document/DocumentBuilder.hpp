@@ -19,7 +19,7 @@ class SceneObject;
 class DocumentBuilder {
 public:
     // The document's root objects into `scene` (which is not live yet), and its templates
-    // into the template library.
+    // (with those of the documents it includes) into the template library.
     static void BuildScene(const std::shared_ptr<const SceneDocument>& document, Scene& scene);
     // One of the document's templates, built on `root` (the object being instantiated).
     static void BuildTemplate(const SceneDocument& document, const std::string& name, SceneObject& root);

@@ -111,4 +111,20 @@ const SceneDocument& SceneDocument::Included(const std::string& relativePath) co
     return *includes_.at(relativePath);
 }
 
+std::vector<std::shared_ptr<const SceneDocument>> SceneDocument::AllIncluded() const {
+    std::vector<std::shared_ptr<const SceneDocument>> all;
+    std::set<const SceneDocument*> seen;
+    std::vector<const SceneDocument*> open{this};
+    while (!open.empty()) {
+        const SceneDocument* next = open.back();
+        open.pop_back();
+        for (const auto& [file, included] : next->includes_)
+            if (seen.insert(included.get()).second) {
+                all.push_back(included);
+                open.push_back(included.get());
+            }
+    }
+    return all;
+}
+
 }  // namespace rr

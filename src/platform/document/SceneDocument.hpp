@@ -21,7 +21,7 @@ namespace rr {
 //   "templates": objects the game instantiates later, by name,
 //   "objects":   the root objects.
 // An object may "include" another document, whose only root object it becomes (with its
-// own keys on top). The file and everything it uses or includes are read when it is loaded;
+// own keys on top), and whose templates become this one's too. The file and everything it uses or includes are read when it is loaded;
 // a file that cannot be read, or a key that is not of the format, throws AssetError.
 class SceneDocument {
 public:
@@ -46,6 +46,8 @@ public:
     std::optional<JsonReader> FindColor(const std::string& name) const;
     // The document an "include" names, loaded with this one.
     const SceneDocument& Included(const std::string& relativePath) const;
+    // Every document this one includes, directly or through others, each once.
+    std::vector<std::shared_ptr<const SceneDocument>> AllIncluded() const;
 
 private:
     class Loader;
