@@ -1,6 +1,5 @@
 #include "scenes/ClassicGarageComponentTypes.hpp"
 
-#include "loading/LoadingPanel.hpp"
 #include "menus/GarageSelectionPanel.hpp"
 #include "menus/LevelButtonProperties.hpp"
 #include "menus/LevelSelectionPanel.hpp"
@@ -62,15 +61,11 @@ void DeclareLevelList() {
         .Method("SelectThisLevel", &LevelButtonProperties::SelectThisLevel);
 }
 
-// A stand-in until the classic loading panel lands with its own table.
-void DeclareStandIns() { ComponentTypes::Declare<LoadingPanel>("LoadingPanel"); }
-
 }  // namespace
 
 void ClassicGarageComponentTypes::Declare() {
     DeclareGarage();
     DeclareLevelList();
-    DeclareStandIns();
 }
 
 }  // namespace rr
