@@ -170,15 +170,17 @@ public:
     }
 
     // An operation the live instance binds as "<type>.<name>" (in its OnCreated).
-    template <class R, class... A>
-    ComponentFields& Operation(const std::string& name, R (T::*)(A...)) {
+    template <class R, class B, class... A>
+    ComponentFields& Operation(const std::string& name, R (B::*)(A...)) {
+        static_assert(std::is_base_of_v<B, T>, "an operation of another class");
         type_.AddOperation(name, {Operations::TypeOf<A>()...});
         return *this;
     }
 
     // A method a control may call on one chosen instance ({"call": "T.name", "on": "Object"}).
-    template <class R, class... A>
-    ComponentFields& Method(const std::string& name, R (T::*method)(A...)) {
+    template <class R, class B, class... A>
+    ComponentFields& Method(const std::string& name, R (B::*method)(A...)) {
+        static_assert(std::is_base_of_v<B, T>, "a method of another class");
         type_.AddMethod(name, {{Operations::TypeOf<A>()...}, [method](Component& c, const std::vector<OpArg>& args) {
                                    [&]<size_t... I>(std::index_sequence<I...>) {
                                        (static_cast<T&>(c).*method)(Operations::As<A>(args[I])...);
