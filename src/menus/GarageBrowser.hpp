@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Operations.hpp"
 
 namespace rr {
 
@@ -68,6 +69,21 @@ protected:
     virtual void SelectCar(int index) = 0;
     // The error line for a car the catalog does not have.
     virtual std::string NotInCatalog(int index) const = 0;
+
+    // The operations both garages offer, as "<name>.NextCar" and so on.
+    template <class G>
+    static void BindOperations(G* garage, const std::string& name) {
+        Operations::Bind(name + ".Init", garage, &G::Init);
+        Operations::Bind(name + ".UpdatePanel", garage, &G::UpdatePanel);
+        Operations::Bind(name + ".OpenPanel", garage, &G::OpenPanel);
+        Operations::Bind(name + ".NextCar", garage, &G::NextCar);
+        Operations::Bind(name + ".PreviousCar", garage, &G::PreviousCar);
+        Operations::Bind(name + ".BuyCar", garage, &G::BuyCar);
+        Operations::Bind(name + ".Play", garage, &G::Play);
+        GarageBrowser* browser = garage;
+        Operations::Bind(name + ".StopSpark", browser, &GarageBrowser::StopSpark);
+        Operations::Bind(name + ".UpdateCheckMoreCarsPanel", browser, &GarageBrowser::UpdateCheckMoreCarsPanel);
+    }
 
     int CarCount() const { return static_cast<int>(Cars.size()); }
     void ShowModel(int index, bool on) const;

@@ -6,7 +6,6 @@
 #include "menus/BottomLeftPanel.hpp"
 #include "menus/MainMenu.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "profile/S_AllCars.hpp"
 
@@ -21,17 +20,7 @@ std::vector<glm::vec4> GaragePanel::DefaultCarColors() {
 
 void GaragePanel::OnCreated() {
     Instance = this;
-    Operations::Bind("GaragePanel.Init", this, &GaragePanel::Init);
-    Operations::Bind("GaragePanel.UpdatePanel", this, &GaragePanel::UpdatePanel);
-    Operations::Bind("GaragePanel.OpenPanel", this, &GaragePanel::OpenPanel);
-    Operations::Bind("GaragePanel.NextCar", this, &GaragePanel::NextCar);
-    Operations::Bind("GaragePanel.PreviousCar", this, &GaragePanel::PreviousCar);
-    Operations::Bind("GaragePanel.BuyCar", this, &GaragePanel::BuyCar);
-    Operations::Bind("GaragePanel.Play", this, &GaragePanel::Play);
-    // The browser's own operations, bound on this garage.
-    GarageBrowser* browser = this;
-    Operations::Bind("GaragePanel.StopSpark", browser, &GarageBrowser::StopSpark);
-    Operations::Bind("GaragePanel.UpdateCheckMoreCarsPanel", browser, &GarageBrowser::UpdateCheckMoreCarsPanel);
+    BindOperations(this, "GaragePanel");
 }
 
 void GaragePanel::OnDestroyed() {

@@ -8,7 +8,6 @@
 #include "menus/MainMenu.hpp"
 #include "menus/MainMenuPanel.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "profile/GameManager.hpp"
 
@@ -25,17 +24,7 @@ void PlaySound(AudioClipsType clip) {
 
 void GarageSelectionPanel::OnCreated() {
     Instance = this;
-    Operations::Bind("GarageSelectionPanel.Init", this, &GarageSelectionPanel::Init);
-    Operations::Bind("GarageSelectionPanel.UpdatePanel", this, &GarageSelectionPanel::UpdatePanel);
-    Operations::Bind("GarageSelectionPanel.OpenPanel", this, &GarageSelectionPanel::OpenPanel);
-    Operations::Bind("GarageSelectionPanel.NextCar", this, &GarageSelectionPanel::NextCar);
-    Operations::Bind("GarageSelectionPanel.PreviousCar", this, &GarageSelectionPanel::PreviousCar);
-    Operations::Bind("GarageSelectionPanel.BuyCar", this, &GarageSelectionPanel::BuyCar);
-    Operations::Bind("GarageSelectionPanel.Play", this, &GarageSelectionPanel::Play);
-    // The browser's own operations, bound on this garage.
-    GarageBrowser* browser = this;
-    Operations::Bind("GarageSelectionPanel.StopSpark", browser, &GarageBrowser::StopSpark);
-    Operations::Bind("GarageSelectionPanel.UpdateCheckMoreCarsPanel", browser, &GarageBrowser::UpdateCheckMoreCarsPanel);
+    BindOperations(this, "GarageSelectionPanel");
 }
 
 void GarageSelectionPanel::OnDestroyed() {
