@@ -16,6 +16,8 @@ public:
     static constexpr std::string_view kHurdleTag = "Hurdle";
     static constexpr std::string_view kRespawnerTag = "Respawner";
     static constexpr std::string_view kFinishTag = "Finish";
+    // The classic levels' checkpoints: each one passed becomes the place of the next respawn.
+    static constexpr std::string_view kCheckpointTag = "checkpoint";
 
 protected:
     void OnTriggerEntered(SceneObject& other) override;
