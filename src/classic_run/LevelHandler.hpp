@@ -23,6 +23,8 @@ public:
     std::vector<RoutePoint> route;
 
     void CheckPointCollected(SceneObject* checkpoint);
+    // Hands the player's car to an autopilot on `route`. Bound as "LevelHandler.DriveWithAutopilot".
+    void DriveWithAutopilot();
 
 protected:
     void OnCreated() override;
