@@ -3,6 +3,7 @@
 #include "loading/BuildIndex.hpp"
 #include "scenes/ClassicBootScene.hpp"
 #include "scenes/ClassicHomeScene.hpp"
+#include "scenes/ClassicLevelTemplates.hpp"
 #include "scenes/DocumentScene.hpp"
 #include "scenes/SceneDocuments.hpp"
 
@@ -14,6 +15,8 @@ BuildTable ClassicBuild() {
     table[BuildIndex::Classic::kHome] = ClassicHomeScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicHome));
     table[BuildIndex::Classic::kGameplay] =
         DocumentScene::MakeBuild("ClassicGameplay", SceneDocuments::Load(SceneDocuments::kClassicGameplay));
+    // Every level is read before the game starts, so it never runs with a half-read level.
+    ClassicLevelTemplates::RegisterAll();
     return table;
 }
 
