@@ -2,8 +2,8 @@
 
 #include "loading/BuildIndex.hpp"
 #include "scenes/ClassicBootScene.hpp"
+#include "scenes/ClassicGameplayScene.hpp"
 #include "scenes/ClassicHomeScene.hpp"
-#include "scenes/DocumentScene.hpp"
 #include "scenes/SceneDocuments.hpp"
 
 namespace rr {
@@ -13,7 +13,7 @@ BuildTable ClassicBuild() {
     table[BuildIndex::Classic::kBoot] = ClassicBootScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicBoot));
     table[BuildIndex::Classic::kHome] = ClassicHomeScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicHome));
     table[BuildIndex::Classic::kGameplay] =
-        DocumentScene::MakeBuild("ClassicGameplay", SceneDocuments::Load(SceneDocuments::kClassicGameplay));
+        ClassicGameplayScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicGameplay));
     return table;
 }
 
