@@ -9,10 +9,10 @@
 #include "audio/MasterSoundManager.hpp"
 #include "classic_run/AllGameCarsInfo.hpp"
 #include "classic_run/AllGameLevelsInfo.hpp"
+#include "classic_run/ClassicRunCar.hpp"
 #include "classic_run/ClassicRunRules.hpp"
 #include "classic_run/LevelHandler.hpp"
 #include "classic_run/PlayerCollider.hpp"
-#include "classic_run/WrongWayCheck.hpp"
 #include "level_run/CarExplosion.hpp"
 #include "loading/LoadingPanel.hpp"
 #include "menus/SettingsPanel.hpp"
@@ -183,22 +183,7 @@ bool GamePlayMasterControl::PlaceLevelAndCar(int n) {
         Log::Error("GamePlayMasterControl: level " + std::to_string(n) + " has no template to place; back home");
         return false;
     }
-    SceneObject& placed = GetWorld().Instantiate(*level, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    GeneratedLevel = Weak<SceneObject>(&placed);
-    LevelHandler* handler = LevelHandler::Instance;
-    const SceneObject* spawn = handler ? handler->CurrentSpawnPoint.Get() : nullptr;
-    const SceneObject* start = handler ? handler->LevelStartSpawner.Get() : nullptr;
-    if (!spawn || !start) {
-        Log::Error("GamePlayMasterControl: level " + std::to_string(n) + " has no LevelHandler with its spawn points; back home");
-        return false;
-    }
-    CarController& car = rr::VehicleSceneManager::SpawnPlayerVehicle(
-        StuntCar::MakeTemplate(AllGameCarsInfo::Instance()->CurrentCarPrefab()), spawn->Position(), start->Rotation(),
-        /*controllable=*/true, /*engineRunning=*/true);
-    car.Obj().AddComponent<PlayerCollider>();
-    WrongWayCheck& wrongWay = car.Obj().AddComponent<WrongWayCheck>();
-    wrongWay.WrongWayText = Weak<SceneObject>(Obj().GetScene()->Find("WrongWayText"));
-    return true;
+    return ClassicRunCar::PlaceLevelAndCar(*level, GeneratedLevel, Obj().GetScene()->Find("WrongWayText")) != nullptr;
 }
 
 void GamePlayMasterControl::InitializeGameSoundAndMusic() {
@@ -400,9 +385,9 @@ void GamePlayMasterControl::RunLadder(bool withLoseSound) {
     if (SecondChance) {
         Log::Info("SecondLife");
         SecondChance = false;
-        SetEngine(false);
-        FreezeCar(true);
-        SetOrbit(false);
+        ClassicRunCar::SetEngine(false);
+        ClassicRunCar::Freeze(true);
+        ClassicRunCar::SetOrbit(VehicleCamera(), false);
         Show(TakeOneMoreChance, true);
         if (withLoseSound) PlaySFX(AudioClipsType::Lose);
         StartRoutine(SecondLifeRespawnCoroutine());
@@ -420,11 +405,11 @@ Routine GamePlayMasterControl::SecondLifeRespawnCoroutine() {
     Time::SetTimeScale(1.0f);
     Show(TakeOneMoreChance, false);
     if (PlayerCollider* collider = PlayerCollider::Instance) collider->HurdleHit = false;
-    PutCarAtSpawnPoint(kSecondLifeDrop, /*withSpawnRotation=*/true);
-    FreezeCar(false);
+    ClassicRunCar::PutAtSpawnPoint(playersCar.Get(), kSecondLifeDrop, /*withSpawnRotation=*/true);
+    ClassicRunCar::Freeze(false);
     if (CarController* car = CurrentCar()) car->Body().SetConstraints(kConstraintNone);
-    SetEngine(true);
-    SetOrbit(true);
+    ClassicRunCar::SetEngine(true);
+    ClassicRunCar::SetOrbit(VehicleCamera(), true);
 }
 
 Routine GamePlayMasterControl::RespawnAdTimer() {
@@ -468,9 +453,9 @@ void GamePlayMasterControl::AfterRespawnRewardAdComplete() {
     Time::SetTimeScale(1.0f);
     Show(TakeOneMoreChance, false);
     Show(RespawnWatchAd, false);
-    PutCarAtSpawnPoint(kContinueLift, /*withSpawnRotation=*/true);
-    SetEngine(true);
-    SetOrbit(true);
+    ClassicRunCar::PutAtSpawnPoint(playersCar.Get(), kContinueLift, /*withSpawnRotation=*/true);
+    ClassicRunCar::SetEngine(true);
+    ClassicRunCar::SetOrbit(VehicleCamera(), true);
     if (PlayerCollider* collider = PlayerCollider::Instance) collider->HurdleHit = false;
 }
 
@@ -484,10 +469,10 @@ Routine GamePlayMasterControl::MissionFailedCoroutine() {
     Show(MissionFailPanel, true);
     Show(ControllerPanel, false);
     PlaySFX(AudioClipsType::Lose);
-    SetEngine(false);
+    ClassicRunCar::SetEngine(false);
     if (CarController* car = playersCar.Get()) car->Body().SetUseGravity(false);
     Ads().ShowBannerRectangle();
-    SetOrbit(false);
+    ClassicRunCar::SetOrbit(VehicleCamera(), false);
     failedShown_ = true;
 }
 
@@ -495,7 +480,7 @@ void GamePlayMasterControl::RespwanPlayer() {
     CarController* car = playersCar.Get();
     if (!car) return;
     car->Body().SetKinematic(true);
-    PutCarAtSpawnPoint(kManualRespawnLift, /*withSpawnRotation=*/false);
+    ClassicRunCar::PutAtSpawnPoint(playersCar.Get(), kManualRespawnLift, /*withSpawnRotation=*/false);
     car->Body().SetKinematic(false);
 }
 
@@ -610,41 +595,6 @@ void GamePlayMasterControl::SkipLevelRewardComplete() {
 
 // ---- helpers -----------------------------------------------------------------------------
 
-void GamePlayMasterControl::FreezeCar(bool frozen) const {
-    CarController* car = CurrentCar();
-    if (!car) return;
-    car->Body().SetKinematic(frozen);
-    car->Body().SetUseGravity(!frozen);
-}
-
-void GamePlayMasterControl::PutCarAtSpawnPoint(float lift, bool withSpawnRotation) const {
-    CarController* car = playersCar.Get();
-    const LevelHandler* handler = LevelHandler::Instance;
-    const SceneObject* spawn = handler ? handler->CurrentSpawnPoint.Get() : nullptr;
-    if (!car || !spawn) {
-        Log::Error("GamePlayMasterControl: no car or no spawn point to put it back at");
-        return;
-    }
-    const glm::vec3 place = spawn->Position() + glm::vec3(0.0f, lift, 0.0f);
-    const glm::quat rotation = withSpawnRotation ? spawn->Rotation() : car->Obj().Rotation();
-    const bool kinematic = car->Body().IsKinematic();
-    car->Teleport(place, rotation);
-    car->Body().SetKinematic(kinematic);
-}
-
-void GamePlayMasterControl::SetOrbit(bool on) const {
-    if (ChaseCamera* camera = VehicleCamera()) camera->useOrbitInTPSCameraMode = on;
-}
-
-void GamePlayMasterControl::SetEngine(bool running) const {
-    CarController* car = CurrentCar();
-    if (!car) return;
-    if (running)
-        car->StartEngine();
-    else
-        car->KillEngine();
-}
-
 void GamePlayMasterControl::PlaySFX(AudioClipsType clip) {
     if (MasterSoundManager* sound = MasterSoundManager::Instance) sound->PlaySFX(clip);
 }
@@ -654,7 +604,7 @@ ChaseCamera* GamePlayMasterControl::VehicleCamera() const {
     return camera ? camera->GetComponent<ChaseCamera>() : nullptr;
 }
 
-CarController* GamePlayMasterControl::CurrentCar() const { return VehicleSceneManager::ActivePlayerVehicle(); }
+CarController* GamePlayMasterControl::CurrentCar() const { return ClassicRunCar::Current(); }
 
 int GamePlayMasterControl::SelectedLevel() const { return Levels().PP_CurrentLevelNumber(); }
 

@@ -166,10 +166,6 @@ private:
     bool PlaceLevelAndCar(int level);
     void HandCarToPlayer();
     void RunLadder(bool withLoseSound);
-    void FreezeCar(bool frozen) const;
-    void PutCarAtSpawnPoint(float lift, bool withSpawnRotation) const;
-    void SetOrbit(bool on) const;
-    void SetEngine(bool running) const;
     void SetSoundIcons(bool on) const;
     void SetMusicIcons(bool on) const;
     void ApplyControlIcons(int mode) const;
