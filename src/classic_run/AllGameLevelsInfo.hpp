@@ -13,9 +13,11 @@ namespace rr {
 // the "ZUQ_" prefix, so the classic progress never meets the current one.
 //
 //   {"type": "AllGameLevelsInfo", "TotalLevelNumber": 12,
-//    "LevelsPrefabs": ["levels/level01.json", ...]}
+//    "LevelsPrefabs": ["classic_levels/level01.json", ...]}
 //
-// A level template is a level file under the assets folder; level n uses LevelsPrefabs[n - 1].
+// A level template is a classic level file under the assets folder, registered as a
+// template under the same name when the classic build is made; level n uses
+// LevelsPrefabs[n - 1].
 // TotalLevelNumber may be less than the templates listed (the later ones wait), never more.
 class AllGameLevelsInfo {
 public:

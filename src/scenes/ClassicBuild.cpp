@@ -4,6 +4,7 @@
 #include "scenes/ClassicBootScene.hpp"
 #include "scenes/ClassicGameplayScene.hpp"
 #include "scenes/ClassicHomeScene.hpp"
+#include "scenes/ClassicLevelTemplates.hpp"
 #include "scenes/SceneDocuments.hpp"
 
 namespace rr {
@@ -14,6 +15,8 @@ BuildTable ClassicBuild() {
     table[BuildIndex::Classic::kHome] = ClassicHomeScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicHome));
     table[BuildIndex::Classic::kGameplay] =
         ClassicGameplayScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicGameplay));
+    // Every level is read before the game starts, so it never runs with a half-read level.
+    ClassicLevelTemplates::RegisterAll();
     return table;
 }
 

@@ -105,7 +105,7 @@ void ReadKindFields(JsonReader& r, LevelFile::Piece& p, float levelWidth) {
     switch (p.kind) {
         case K::Road:
             r.AllowOnly({"piece", "length", "rise", "width", "rails", "color", "speed", "boost", "lane", "hurdles",
-                         "obstacles", "props"});
+                         "obstacles", "props", "checkpoint"});
             p.length = Needed(r, "length", 1.0f, kBig);
             p.rise = r.Float("rise", 0.0f, -kBig, kBig);
             if (std::abs(p.rise) > p.length * std::tan(glm::radians(kSteepestSlope)))
@@ -128,7 +128,7 @@ void ReadKindFields(JsonReader& r, LevelFile::Piece& p, float levelWidth) {
             break;
         case K::Turn:
             r.AllowOnly({"piece", "angle", "radius", "bank", "rise", "width", "rails", "color", "speed", "boost",
-                         "lane", "hurdles", "obstacles", "props"});
+                         "lane", "hurdles", "obstacles", "props", "checkpoint"});
             p.angle = Needed(r, "angle", -360.0f, 360.0f);
             if (std::abs(p.angle) < 1.0f) r.Field("angle").Fail("a turn turns at least 1 degree");
             p.radius = Needed(r, "radius", 1.0f, kBig);
@@ -149,7 +149,34 @@ void ReadKindFields(JsonReader& r, LevelFile::Piece& p, float levelWidth) {
     if (p.kind != K::Finish) p.rails = r.Bool("rails", false);
 }
 
-LevelFile::Piece ReadPiece(JsonReader& r, float levelWidth, float& speed) {
+// A field that only the other edition's levels have is refused with the reason.
+struct EditionField {
+    const char* key;
+    LevelFile::Edition onlyIn;
+    const char* problem;
+};
+
+constexpr EditionField kLevelFieldsOfOneEdition[] = {
+    {"level", LevelFile::Edition::Current,
+     "a classic level's number is its place in AllGameLevelsInfo's LevelsPrefabs"},
+    {"time", LevelFile::Edition::Current, "a classic level has no time of its own: the classic run's clock is the same for every level"},
+    {"reward", LevelFile::Edition::Current, "a classic level has no reward of its own: completing one always pays the same"},
+    {"lives", LevelFile::Edition::Current, "a classic level has no lives of its own: every classic run has one second life"},
+};
+
+constexpr EditionField kPieceFieldsOfOneEdition[] = {
+    {"cutScene", LevelFile::Edition::Current, "the classic game has no slow-motion shots"},
+    {"checkpoint", LevelFile::Edition::Classic,
+     "checkpoints belong to the classic game's levels (assets/classic_levels); a current level is driven in one go"},
+};
+
+template <size_t N>
+void RefuseOtherEditionsFields(const JsonReader& r, LevelFile::Edition edition, const EditionField (&fields)[N]) {
+    for (const EditionField& f : fields)
+        if (f.onlyIn != edition && r.Has(f.key)) r.Field(f.key).Fail(f.problem);
+}
+
+LevelFile::Piece ReadPiece(JsonReader& r, LevelFile::Edition edition, float levelWidth, float& speed) {
     LevelFile::Piece p;
     p.kind = r.Enum<LevelFile::PieceKind>("piece", {{"road", LevelFile::PieceKind::Road},
                                                     {"ramp", LevelFile::PieceKind::Ramp},
@@ -157,7 +184,11 @@ LevelFile::Piece ReadPiece(JsonReader& r, float levelWidth, float& speed) {
                                                     {"gap", LevelFile::PieceKind::Gap},
                                                     {"turn", LevelFile::PieceKind::Turn},
                                                     {"finish", LevelFile::PieceKind::Finish}});
+    RefuseOtherEditionsFields(r, edition, kPieceFieldsOfOneEdition);
+    if (r.Has("checkpoint") && p.kind != LevelFile::PieceKind::Road && p.kind != LevelFile::PieceKind::Turn)
+        r.Field("checkpoint").Fail("a checkpoint stands on a road or a turn");
     ReadKindFields(r, p, levelWidth);
+    if (r.Has("checkpoint")) p.checkpoint = r.Float("checkpoint", 0.0f, 0.0f, PlacementLength(p));
     p.color = OptionalColor(r);
     // The autopilot keeps the last speed it was given.
     if (r.Has("speed")) speed = r.Float("speed", 0.0f, 5.0f, 300.0f);
@@ -183,6 +214,8 @@ void CheckTrackShape(const JsonReader& r, const std::vector<LevelFile::Piece>& t
         if (track[i].kind == LevelFile::PieceKind::Finish)
             list.Fail("piece " + std::to_string(i) + " is a finish; only the last piece may be one");
     if (track.back().kind != LevelFile::PieceKind::Finish) list.Fail("the last piece must be a finish");
+    if (first.checkpoint && *first.checkpoint <= LevelFile::kSpawnDistance)
+        list.Fail("piece 0's checkpoint stands behind the car's start (8 m into the piece)");
     for (size_t i = 0; i + 1 < track.size(); ++i)
         if (track[i].kind == LevelFile::PieceKind::Gap && track[i + 1].kind == LevelFile::PieceKind::Gap)
             list.Fail("pieces " + std::to_string(i) + " and " + std::to_string(i + 1) + " are both gaps; join them");
@@ -204,7 +237,7 @@ LevelFile::Sky ReadSky(JsonReader& r) {
 }
 
 LevelFile::Palette ReadPalette(JsonReader& r) {
-    r.AllowOnly({"road", "ramp", "rail", "hurdle", "obstacle", "finish", "prop"});
+    r.AllowOnly({"road", "ramp", "rail", "hurdle", "obstacle", "finish", "prop", "checkpoint"});
     LevelFile::Palette p;
     p.road = Color(r, "road", p.road);
     p.ramp = Color(r, "ramp", p.ramp);
@@ -213,6 +246,7 @@ LevelFile::Palette ReadPalette(JsonReader& r) {
     p.obstacle = Color(r, "obstacle", p.obstacle);
     p.finish = Color(r, "finish", p.finish);
     p.prop = Color(r, "prop", p.prop);
+    p.checkpoint = Color(r, "checkpoint", p.checkpoint);
     return p;
 }
 
@@ -227,20 +261,10 @@ std::shared_ptr<const AudioClip> ReadClip(const JsonReader& r) {
     }
 }
 
-}  // namespace
-
-LevelFile LevelFile::FromJson(JsonReader& r) {
-    r.AllowOnly({"level", "name", "time", "reward", "lives", "start", "heading", "width", "fallDepth", "sky",
-                 "palette", "track", "route", "hitSound"});
-    LevelFile level;
+// What both editions' files share; `FromJson` and `ClassicFromJson` read the rest.
+void ReadLevelBody(JsonReader& r, LevelFile& level) {
     level.file = r.File();
-    r.Field("level");
-    level.number = r.Int("level", 0, 1, 999);
     level.name = r.String("name");
-    r.Field("time");
-    level.time = r.Int("time", 0, 5, 3600);
-    level.reward = r.Int("reward", 1500, 0, 1000000);
-    level.lives = r.Int("lives", 1, 1, 99);
     level.start = r.Vec3("start", glm::vec3(0.0f));
     level.heading = r.Float("heading", 0.0f, -360.0f, 360.0f);
     level.width = r.Float("width", level.width, 4.0f, 100.0f);
@@ -254,14 +278,53 @@ LevelFile LevelFile::FromJson(JsonReader& r) {
         level.palette = ReadPalette(palette);
     }
     float speed = 0.0f;
-    level.track = r.Array("track", [&](JsonReader& piece) { return ReadPiece(piece, level.width, speed); });
+    level.track = r.Array("track", [&](JsonReader& piece) { return ReadPiece(piece, level.edition, level.width, speed); });
     CheckTrackShape(r, level.track);
     if (r.Has("route")) level.route = RoutePoint::ListFromJson(r, "route");
     if (r.Has("hitSound")) level.hitSound = ReadClip(r.Object("hitSound"));
+}
+
+}  // namespace
+
+LevelFile LevelFile::FromJson(JsonReader& r) {
+    r.AllowOnly({"level", "name", "time", "reward", "lives", "start", "heading", "width", "fallDepth", "sky",
+                 "palette", "track", "route", "hitSound"});
+    LevelFile level;
+    r.Field("level");
+    level.number = r.Int("level", 0, 1, 999);
+    r.Field("time");
+    level.time = r.Int("time", 0, 5, 3600);
+    level.reward = r.Int("reward", 1500, 0, 1000000);
+    level.lives = r.Int("lives", 1, 1, 99);
+    ReadLevelBody(r, level);
+    return level;
+}
+
+LevelFile LevelFile::ClassicFromJson(JsonReader& r) {
+    RefuseOtherEditionsFields(r, Edition::Classic, kLevelFieldsOfOneEdition);
+    r.AllowOnly({"name", "start", "heading", "width", "fallDepth", "sky", "palette", "track", "route", "hitSound"});
+    LevelFile level;
+    level.edition = Edition::Classic;
+    ReadLevelBody(r, level);
     return level;
 }
 
 LevelFile LevelFile::Load(const std::string& relativePath) { return Assets::LoadFile<LevelFile>(relativePath); }
+
+LevelFile LevelFile::LoadClassic(const std::string& relativePath) {
+    struct Classic {
+        LevelFile level;
+        static Classic FromJson(JsonReader& r) { return {ClassicFromJson(r)}; }
+    };
+    return Assets::LoadFile<Classic>(relativePath).level;
+}
+
+std::vector<int> LevelFile::CheckpointPieces() const {
+    std::vector<int> pieces;
+    for (size_t i = 0; i < track.size(); ++i)
+        if (track[i].checkpoint) pieces.push_back(static_cast<int>(i));
+    return pieces;
+}
 
 std::vector<LevelFile> LevelFile::LoadAll() {
     const std::filesystem::path folder = AssetPaths::Root() / "levels";

@@ -15,11 +15,16 @@ namespace rr {
 class AudioClip;
 class JsonReader;
 
-// One level as its data file describes it (assets/levels/*.json, see docs/LEVELS.md): its
-// figures, its sky, and its track as a chain of pieces laid end to end from the start, each
-// carrying the hurdles, obstacles and props that stand on it and the autopilot's speed over it.
+// One level as its data file describes it (see docs/LEVELS.md): its figures, its sky, and
+// its track as a chain of pieces laid end to end from the start, each carrying the hurdles,
+// obstacles and props that stand on it and the autopilot's speed over it.
+//
+// The current game's levels (assets/levels/*.json) carry their number, time and reward; the
+// classic game's (assets/classic_levels/*.json) carry none of those (the classic run has one
+// clock and one reward for every level) but checkpoints along the track instead.
 struct LevelFile {
     enum class PieceKind { Road, Ramp, Kicker, Gap, Turn, Finish };
+    enum class Edition { Current, Classic };
 
     // How a hurdle, obstacle or prop moves: back and forth by `by` (piece frame: +x right,
     // +y up, +z along the track) and back again once per `period`, and turning about its
@@ -63,6 +68,8 @@ struct LevelFile {
         float speed = 0.0f;    // km/h the autopilot drives over it
         bool boost = false;
         float lane = 0.0f;     // m right of the centreline the autopilot keeps to
+        // Classic levels: m along the piece where its checkpoint gate stands, if it has one.
+        std::optional<float> checkpoint;
         std::vector<Thing> hurdles;
         std::vector<Thing> obstacles;
         std::vector<Thing> props;
@@ -87,9 +94,11 @@ struct LevelFile {
         glm::vec4 obstacle{0.2f, 0.45f, 0.85f, 1.0f};
         glm::vec4 finish{0.1f, 0.75f, 0.3f, 1.0f};
         glm::vec4 prop{0.2f, 0.6f, 0.25f, 1.0f};
+        glm::vec4 checkpoint{1.0f, 0.78f, 0.1f, 1.0f};  // classic levels' checkpoint gates
     };
 
     std::string file;           // "levels/level01.json", as errors name it
+    Edition edition = Edition::Current;
     int number = 0;             // as the player sees it, from 1
     std::string name;
     int time = 0;               // LevelTime, s
@@ -110,11 +119,17 @@ struct LevelFile {
     static constexpr float kSpawnDistance = 8.0f;
 
     static LevelFile FromJson(JsonReader& r);
+    static LevelFile ClassicFromJson(JsonReader& r);
     // "levels/level01.json"; throws AssetError naming the file, the field and the problem.
     static LevelFile Load(const std::string& relativePath);
     // Every levels/*.json, in level order. Their numbers must run 1, 2, 3... without a gap
     // or a repeat. No levels folder: no levels.
     static std::vector<LevelFile> LoadAll();
+    // A classic level file, "classic_levels/level01.json"; throws AssetError as Load does.
+    static LevelFile LoadClassic(const std::string& relativePath);
+
+    // The pieces that carry a checkpoint, in track order (checkpoint n is the n-th of them).
+    std::vector<int> CheckpointPieces() const;
 };
 
 }  // namespace rr

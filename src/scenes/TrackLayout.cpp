@@ -85,6 +85,10 @@ TrackLayout::TrackLayout(const LevelFile& level) : level_(level) {
     spawn_ = At(0, LevelFile::kSpawnDistance);
     if (level.route) route_ = *level.route;
     AddFallingZone(level);
+    if (level.edition == LevelFile::Edition::Classic) {
+        AddPits();
+        for (int piece : level.CheckpointPieces()) AddCheckpoint(piece, *level.track[static_cast<size_t>(piece)].checkpoint);
+    }
 }
 
 TrackLayout::Pose TrackLayout::At(int index, float along, float offset) const {
@@ -282,7 +286,7 @@ void TrackLayout::LayFinish(int index, const LevelFile::Piece& piece, const Leve
     banner.size = {2.0f * postOffset + kGatePostSize, 1.0f, kGatePostSize};
     banner.color = level.palette.finish;
     AddBlock(std::move(banner));
-    volumes_.push_back({"Finish", index, gate.position + kUp * (kFinishVolumeHeight * 0.5f), gate.Rotation(),
+    volumes_.push_back({"FinishLine", "Finish", index, gate.position + kUp * (kFinishVolumeHeight * 0.5f), gate.Rotation(),
                         {piece.width, kFinishVolumeHeight, 2.0f}});
 }
 
@@ -322,7 +326,56 @@ void TrackLayout::AddFallingZone(const LevelFile& level) {
     const glm::vec3 size{max_.x - min_.x + 2.0f * kFallMargin, kFallZoneDepth, max_.z - min_.z + 2.0f * kFallMargin};
     const glm::vec3 centre{(min_.x + max_.x) * 0.5f, min_.y - level.fallDepth - kFallZoneDepth * 0.5f,
                            (min_.z + max_.z) * 0.5f};
-    volumes_.push_back({"Respawner", -1, centre, glm::quat(1, 0, 0, 0), size});
+    volumes_.push_back({"FallingZone", "Respawner", -1, centre, glm::quat(1, 0, 0, 0), size});
+}
+
+void TrackLayout::AddPits() {
+    constexpr float kReachUnderRoad = 4.0f;  // m under the road at both ends
+    constexpr float kSideMargin = 10.0f;
+    for (size_t i = 1; i + 1 < level_.track.size(); ++i) {
+        const LevelFile::Piece& gap = level_.track[i];
+        if (gap.kind != Kind::Gap) continue;
+        const Pose from = starts_[i], to = starts_[i + 1];
+        const float width = std::max(level_.track[i - 1].width, level_.track[i + 1].width) + 2.0f * kSideMargin;
+        const float top = std::min(from.position.y, to.position.y) - kPitDrop;
+        const glm::vec3 middle = (from.position + to.position) * 0.5f;
+        Volume pit;
+        pit.name = "Pit";
+        pit.tag = "Respawner";
+        pit.piece = static_cast<int>(i);
+        pit.rotation = from.Rotation();
+        pit.center = {middle.x, top - kFallZoneDepth * 0.5f, middle.z};
+        pit.size = {width, kFallZoneDepth, gap.length + 2.0f * kReachUnderRoad};
+        volumes_.push_back(pit);
+    }
+}
+
+void TrackLayout::AddCheckpoint(int index, float along) {
+    const LevelFile::Piece& piece = level_.track.at(static_cast<size_t>(index));
+    Checkpoint c;
+    c.number = static_cast<int>(checkpoints_.size()) + 1;
+    c.piece = index;
+    c.pose = At(index, along);
+    c.size = {piece.width + 2.0f * kRailWidth, kCheckpointHeight, 2.0f};
+    const float postOffset = piece.width * 0.5f + kRailWidth + kGatePostSize;
+    const glm::vec4 color = level_.palette.checkpoint;
+    for (float s : {-postOffset, postOffset}) {
+        Block post;
+        post.name = "GatePost";
+        post.piece = index;
+        post.center = {s, kGateHeight * 0.5f, 0.0f};
+        post.size = {kGatePostSize, kGateHeight, kGatePostSize};
+        post.color = color;
+        c.gate.push_back(post);
+    }
+    Block banner;
+    banner.name = "CheckpointBanner";
+    banner.piece = index;
+    banner.center = {0.0f, kGateHeight + 0.5f, 0.0f};
+    banner.size = {2.0f * postOffset + kGatePostSize, 1.0f, kGatePostSize};
+    banner.color = color;
+    c.gate.push_back(banner);
+    checkpoints_.push_back(std::move(c));
 }
 
 int TrackLayout::NearestPiece(glm::vec3 point) const {

@@ -38,8 +38,9 @@ public:
         std::vector<glm::vec3> hull;
     };
 
-    // A trigger volume: "Finish", "Respawner" or "Hurdle".
+    // A trigger volume: "Finish" or "Respawner", with the name of its object.
     struct Volume {
+        std::string name;
         std::string tag;
         int piece = -1;
         glm::vec3 center{0.0f};
@@ -68,12 +69,26 @@ public:
         glm::vec3 lookAt{0.0f};
     };
 
+    // A classic level's checkpoint: a trigger volume across the road, standing on it, and the
+    // gate that shows it (posts and a banner, in the volume's frame).
+    struct Checkpoint {
+        int number = 0;  // from 1, in track order
+        int piece = 0;
+        Pose pose;       // on the road's centre, facing along the track
+        glm::vec3 size{1.0f};
+        std::vector<Block> gate;
+    };
+
     static constexpr float kRoadThickness = 1.0f;
     static constexpr float kRailHeight = 0.8f;
     static constexpr float kRailWidth = 0.4f;
     // How far beyond the track the falling zone reaches, and how deep it is.
     static constexpr float kFallMargin = 40.0f;
     static constexpr float kFallZoneDepth = 10.0f;
+    // Classic levels: under every gap a pit, this far below its lower edge, catches a short
+    // jump at once rather than after the long fall to the falling zone.
+    static constexpr float kPitDrop = 3.0f;
+    static constexpr float kCheckpointHeight = 5.0f;
 
     explicit TrackLayout(const LevelFile& level);
 
@@ -81,6 +96,7 @@ public:
     const std::vector<Volume>& Volumes() const { return volumes_; }
     const std::vector<Placed>& Things() const { return things_; }
     const std::vector<CutSceneSpot>& CutScenes() const { return cutScenes_; }
+    const std::vector<Checkpoint>& Checkpoints() const { return checkpoints_; }
     // The file's own route, or one through every piece at its lane and speed.
     const std::vector<RoutePoint>& Route() const { return route_; }
     Pose Spawn() const { return spawn_; }
@@ -107,6 +123,8 @@ private:
     void AddRouteFor(int index, const LevelFile::Piece& piece);
     void AddBlock(Block block);
     void AddFallingZone(const LevelFile& level);
+    void AddPits();
+    void AddCheckpoint(int piece, float along);
     // A box block whose top face runs from `from` to `to` (surface points), `width` wide.
     Block Slab(const std::string& name, int piece, glm::vec3 from, glm::vec3 to, float width, float thickness,
                glm::vec4 color) const;
@@ -118,6 +136,7 @@ private:
     std::vector<Volume> volumes_;
     std::vector<Placed> things_;
     std::vector<CutSceneSpot> cutScenes_;
+    std::vector<Checkpoint> checkpoints_;
     std::vector<RoutePoint> route_;
     Pose spawn_;
     Pose finish_;

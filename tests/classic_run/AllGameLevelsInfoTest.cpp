@@ -47,7 +47,7 @@ TEST_F(AllGameLevelsInfoTest, ProgressCountsFromOneUnderItsOwnKeys) {
         EXPECT_FALSE(PreferenceStore::HasKey(current)) << current << ": the current game's progress is not touched";
 }
 
-TEST_F(AllGameLevelsInfoTest, TheGamesLevelsAreRealLevelFilesReachedFromLevelOne) {
+TEST_F(AllGameLevelsInfoTest, TheGamesLevelsAreRealClassicLevelFilesReachedFromLevelOne) {
     const AllGameLevelsInfo& catalog = *AllGameLevelsInfo::Instance();
     ASSERT_TRUE(Log::History().empty()) << Log::History().front().text;
     ASSERT_GE(catalog.TotalLevels(), 1);
@@ -55,7 +55,7 @@ TEST_F(AllGameLevelsInfoTest, TheGamesLevelsAreRealLevelFilesReachedFromLevelOne
     for (int n = 1; n <= catalog.TotalLevels(); ++n) {
         const std::string* file = catalog.LevelPrefab(n);
         ASSERT_NE(file, nullptr) << n;
-        EXPECT_NO_THROW(LevelFile::Load(*file)) << *file;
+        EXPECT_NO_THROW(LevelFile::LoadClassic(*file)) << *file;
     }
     for (int n : {0, -1, catalog.TotalLevels() + 1}) EXPECT_EQ(catalog.LevelPrefab(n), nullptr) << n;
     EXPECT_TRUE(Log::Contains("counted from 1"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "classic_run/PlayerCollider.hpp"
 #include "level_run/TrackVolume.hpp"
 #include "loading/ClassicFixture.hpp"
+#include "support/TempFolder.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TemplateLibrary.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -24,8 +27,8 @@
 
 namespace rr::test {
 
-// The classic edition booted to its home, with a small level of its own put in place of
-// the first five levels: a flat road heading -z from the start, two checkpoints along it, a
+// The classic edition booted to its home, on a catalog of twelve levels each played as a
+// small level of its own: a flat road heading -z from the start, two checkpoints along it, a
 // respawn zone and a hurdle beside it and the finish at its end. StartRun loads the gameplay
 // scene as the garage's play button does.
 class ClassicRunFixture : public ClassicFixture {
@@ -35,14 +38,40 @@ protected:
     static constexpr glm::vec3 kCheckpoint2{0.0f, 1.0f, -80.0f};
 
     void BeforeBoot() override {
+        MakeDataFolder();
         PreferenceStore::SetString("PrivacyPolicy", "yes");
         dynamic_cast<SimulatedAds&>(AdServices::Ads()).SetFillMode(SimulatedAds::FillMode::Always);
     }
     BuildTable MakeBuild() override {
         BuildTable build = ClassicBuild();
-        for (int n = 1; n <= 5; ++n) TemplateLibrary::Register(*AllGameLevelsInfo::Instance()->LevelPrefab(n), FlatLevel());
+        for (const std::string& prefab : AllGameLevelsInfo::Instance()->LevelsPrefabs) TemplateLibrary::Register(prefab, FlatLevel());
         return build;
     }
+
+    // The game's data folder, with a classic catalog of kLevelCount levels (the game's level
+    // files over and over: every one is played as the flat level).
+    static constexpr int kLevelCount = 12;
+    void MakeDataFolder() {
+        const std::filesystem::path real = RAMPRUSH_SOURCE_ASSETS;
+        for (const auto& entry : std::filesystem::directory_iterator(real))
+            if (entry.path().filename() != "resources")
+                std::filesystem::create_directory_symlink(entry.path(), data.Path() / entry.path().filename());
+        std::filesystem::create_directory(data.Path() / "resources");
+        for (const auto& entry : std::filesystem::directory_iterator(real / "resources"))
+            if (entry.path().filename() != "AllGameLevelsInfo.json")
+                std::filesystem::create_symlink(entry.path(), data.Path() / "resources" / entry.path().filename());
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(real / "classic_levels"))
+            files.push_back("classic_levels/" + entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        nlohmann::json prefabs = nlohmann::json::array();
+        for (int i = 0; i < kLevelCount; ++i) prefabs.push_back(files[static_cast<size_t>(i) % files.size()]);
+        data.Write("resources/AllGameLevelsInfo.json",
+                   nlohmann::json{{"type", "AllGameLevelsInfo"}, {"TotalLevelNumber", kLevelCount}, {"LevelsPrefabs", prefabs}}.dump());
+        AssetPaths::SetRoot(data.Path());
+        AllGameLevelsInfo::ResetInstance();
+    }
+    TempFolder data;
 
     static Template FlatLevel() {
         return {"FlatLevel", [](SceneObject& root) {

@@ -138,11 +138,12 @@ private:
             if (entry.path().filename() != "AllGameLevelsInfo.json")
                 std::filesystem::create_symlink(entry.path(), data.Path() / "resources" / entry.path().filename());
         std::vector<std::filesystem::path> levelFiles;
-        for (const auto& entry : std::filesystem::directory_iterator(real / "levels")) levelFiles.push_back(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(real / "classic_levels"))
+            levelFiles.push_back(entry.path());
         std::sort(levelFiles.begin(), levelFiles.end());
         nlohmann::json prefabs = nlohmann::json::array();
         for (int i = 0; i < levelCount; ++i)
-            prefabs.push_back("levels/" + levelFiles[static_cast<size_t>(i) % levelFiles.size()].filename().string());
+            prefabs.push_back("classic_levels/" + levelFiles[static_cast<size_t>(i) % levelFiles.size()].filename().string());
         data.Write("resources/AllGameLevelsInfo.json",
                    nlohmann::json{{"type", "AllGameLevelsInfo"}, {"TotalLevelNumber", levelCount}, {"LevelsPrefabs", prefabs}}
                        .dump());

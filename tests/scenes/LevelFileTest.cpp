@@ -136,5 +136,70 @@ TEST_F(LevelFileTest, NumbersMustRunFromOneWithoutAGapOrARepeat) {
     EXPECT_EQ(LoadAllError(), "levels/level03.json: level: 1 is also the number of levels/level01.json");
 }
 
+// The smallest good classic level, with `extra` fields at the top and `pieces` in its middle.
+std::string ClassicLevel(const std::string& extra = "",
+                         const std::string& pieces = R"({"piece": "road", "length": 30, "checkpoint": 10})") {
+    return R"({"name": "Test")" + extra + R"(, "track": [{"piece": "road", "length": 40, "speed": 60}, )" + pieces +
+           R"(, {"piece": "finish"}]})";
+}
+
+TEST_F(LevelFileTest, AClassicLevelHasCheckpointsAndNoFiguresOfItsOwn) {
+    folder.Write("classic_levels/level01.json",
+                 ClassicLevel("", R"({"piece": "road", "length": 30, "checkpoint": 12},
+                                    {"piece": "turn", "angle": 90, "radius": 30, "checkpoint": 20},
+                                    {"piece": "road", "length": 30})"));
+    const LevelFile level = LevelFile::LoadClassic("classic_levels/level01.json");
+    EXPECT_EQ(level.edition, LevelFile::Edition::Classic);
+    EXPECT_EQ(level.file, "classic_levels/level01.json");
+    EXPECT_EQ(level.time, 0);
+    EXPECT_EQ(level.CheckpointPieces(), (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(*level.track[1].checkpoint, 12.0f);
+    EXPECT_FALSE(level.track[3].checkpoint);
+}
+
+class BadClassicLevelFileTest : public LevelFileTest, public ::testing::WithParamInterface<BadLevel> {};
+
+// Each edition refuses the fields that belong to the other one, saying why.
+TEST_P(BadClassicLevelFileTest, GetsOneLineNamingTheFileTheFieldAndTheProblem) {
+    const bool classic = std::string(GetParam().name).starts_with("Classic");
+    const std::string file = classic ? "classic_levels/level01.json" : "levels/level01.json";
+    folder.Write(file, GetParam().json);
+    std::string error;
+    try {
+        if (classic)
+            LevelFile::LoadClassic(file);
+        else
+            LevelFile::LoadAll();
+    } catch (const AssetError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, file + ": " + GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadClassicLevelFileTest,
+    ::testing::Values(
+        BadLevel{"ClassicWithATime", ClassicLevel(R"(, "time": 60)"),
+                 "time: a classic level has no time of its own: the classic run's clock is the same for every level"},
+        BadLevel{"ClassicWithAReward", ClassicLevel(R"(, "reward": 1500)"),
+                 "reward: a classic level has no reward of its own: completing one always pays the same"},
+        BadLevel{"ClassicWithANumber", ClassicLevel(R"(, "level": 2)"),
+                 "level: a classic level's number is its place in AllGameLevelsInfo's LevelsPrefabs"},
+        BadLevel{"ClassicWithASlowMotionShot",
+                 ClassicLevel("", R"({"piece": "ramp", "length": 10, "height": 2, "cutScene": true}, {"piece": "gap", "length": 10},
+                                     {"piece": "road", "length": 20})"),
+                 "track[1].cutScene: the classic game has no slow-motion shots"},
+        BadLevel{"ClassicCheckpointOnARamp", ClassicLevel("", R"({"piece": "ramp", "length": 10, "height": 2, "checkpoint": 5})"),
+                 "track[1].checkpoint: a checkpoint stands on a road or a turn"},
+        BadLevel{"ClassicCheckpointBeyondItsPiece", ClassicLevel("", R"({"piece": "road", "length": 30, "checkpoint": 31})"),
+                 "track[1].checkpoint: 31 is out of range (0 to 30)"},
+        BadLevel{"ClassicCheckpointBehindTheStart",
+                 R"({"name": "T", "track": [{"piece": "road", "length": 40, "speed": 60, "checkpoint": 5}, {"piece": "finish"}]})",
+                 "track: piece 0's checkpoint stands behind the car's start (8 m into the piece)"},
+        BadLevel{"CurrentWithACheckpoint", Level("", R"({"piece": "road", "length": 30, "checkpoint": 10})"),
+                 "track[1].checkpoint: checkpoints belong to the classic game's levels (assets/classic_levels); a current "
+                 "level is driven in one go"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace rr
