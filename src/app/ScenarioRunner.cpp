@@ -35,6 +35,7 @@ ScenarioRunner::ScenarioRunner(GameSession& session, std::ostream& out, std::ost
         {"click", &ScenarioRunner::Click},   {"slider", &ScenarioRunner::Slider},
         {"toggle", &ScenarioRunner::Toggle}, {"drive", &ScenarioRunner::Drive},
         {"call", &ScenarioRunner::Call},     {"enter", &ScenarioRunner::Enter},
+        {"teleport", &ScenarioRunner::Teleport},
         {"ads", &ScenarioRunner::Ads},       {"pref", &ScenarioRunner::Pref},
         {"state", &ScenarioRunner::State},
     };
@@ -167,6 +168,19 @@ std::string ScenarioRunner::Enter(const Args& args) {
     PhysicsWorld* physics = PhysicsWorld::Current();
     if (!physics || !physics->EnterNearestTrigger(car->Obj(), args[0].text))
         return "no trigger volume tagged \"" + args[0].text + "\"";
+    return {};
+}
+
+// The car is put at rest at the object's place; the physics then raises whatever trigger
+// volumes it now stands in, as if it had driven there.
+std::string ScenarioRunner::Teleport(const Args& args) {
+    if (auto e = ArgCount(args, 1, "teleport NAME"); !e.empty()) return e;
+    CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+    if (!car) return "there is no player car to teleport";
+    World* world = World::Current();
+    const SceneObject* place = world ? world->FindObject(args[0].text) : nullptr;
+    if (!place) return "no object named \"" + args[0].text + "\" to teleport the car to";
+    car->Teleport(place->Position(), place->Rotation());
     return {};
 }
 

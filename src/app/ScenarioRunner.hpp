@@ -47,6 +47,7 @@ private:
     std::string Drive(const Args& args);
     std::string Call(const Args& args);
     std::string Enter(const Args& args);
+    std::string Teleport(const Args& args);
     std::string Ads(const Args& args);
     std::string Pref(const Args& args);
     std::string State(const Args& args);

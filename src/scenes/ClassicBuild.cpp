@@ -2,9 +2,9 @@
 
 #include "loading/BuildIndex.hpp"
 #include "scenes/ClassicBootScene.hpp"
+#include "scenes/ClassicGameplayScene.hpp"
 #include "scenes/ClassicHomeScene.hpp"
 #include "scenes/ClassicLevelTemplates.hpp"
-#include "scenes/DocumentScene.hpp"
 #include "scenes/SceneDocuments.hpp"
 
 namespace rr {
@@ -14,7 +14,7 @@ BuildTable ClassicBuild() {
     table[BuildIndex::Classic::kBoot] = ClassicBootScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicBoot));
     table[BuildIndex::Classic::kHome] = ClassicHomeScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicHome));
     table[BuildIndex::Classic::kGameplay] =
-        DocumentScene::MakeBuild("ClassicGameplay", SceneDocuments::Load(SceneDocuments::kClassicGameplay));
+        ClassicGameplayScene::MakeBuild(SceneDocuments::Load(SceneDocuments::kClassicGameplay));
     // Every level is read before the game starts, so it never runs with a half-read level.
     ClassicLevelTemplates::RegisterAll();
     return table;

@@ -7,6 +7,7 @@
 #include "scenes/ClassicGarageComponentTypes.hpp"
 #include "scenes/ClassicLoadingComponentTypes.hpp"
 #include "scenes/ClassicMenuComponentTypes.hpp"
+#include "scenes/ClassicRunComponentTypes.hpp"
 #include "scenes/FrontEndComponentTypes.hpp"
 #include "scenes/LevelRunComponentTypes.hpp"
 
@@ -22,6 +23,7 @@ void GameComponentTypes::Register() {
         ClassicDataComponentTypes::Declare();
         ClassicLoadingComponentTypes::Declare();
         ClassicMenuComponentTypes::Declare();
+        ClassicRunComponentTypes::Declare();
     });
 }
 
