@@ -11,13 +11,16 @@
 #include <ostream>
 
 #include "ads/AdsManager.hpp"
+#include "app/ClassicLevelDrive.hpp"
 #include "app/GameSession.hpp"
+#include "classic_run/AllGameLevelsInfo.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
 #include "loading/BuildIndex.hpp"
 #include "loading/LoadingDetails.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/assets/AssetError.hpp"
+#include "platform/assets/Assets.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -33,20 +36,22 @@
 #include "vehicle/StuntCar.hpp"
 
 namespace rr {
-namespace {
 
-
-std::string OneDecimal(double value) {
+std::string LevelChecker::OneDecimal(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
 }
 
-std::string Place(glm::vec3 p) {
+std::string LevelChecker::Place(glm::vec3 p) {
     char text[64];
     std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", p.x, p.y, p.z);
     return text;
 }
+
+namespace {
+
+using Checker = LevelChecker;
 
 bool AtMenu(World& world) {
     return world.SceneByBuildIndex(BuildIndex::kMainMenu) && !world.SceneByBuildIndex(BuildIndex::kLoading);
@@ -55,11 +60,11 @@ bool AtMenu(World& world) {
 // Why the run stopped, when it stopped for a reason other than the finish.
 std::string WreckReason(const RunObserver& observer, const StuntCar& car) {
     for (auto it = observer.entries.rbegin(); it != observer.entries.rend(); ++it) {
-        if (it->tag == "Respawner") return "fell off the track at " + OneDecimal(it->time) + " s near " + Place(it->position);
-        if (it->tag == "Hurdle") return "hit a hurdle at " + OneDecimal(it->time) + " s near " + Place(it->position);
+        if (it->tag == "Respawner") return "fell off the track at " + Checker::OneDecimal(it->time) + " s near " + Checker::Place(it->position);
+        if (it->tag == "Hurdle") return "hit a hurdle at " + Checker::OneDecimal(it->time) + " s near " + Checker::Place(it->position);
     }
-    return "the car was wrecked at " + OneDecimal(observer.Seconds()) + " s near " +
-           Place(car.Obj().Position());
+    return "the car was wrecked at " + Checker::OneDecimal(observer.Seconds()) + " s near " +
+           Checker::Place(car.Obj().Position());
 }
 
 }  // namespace
@@ -94,6 +99,7 @@ LevelChecker::Facts LevelChecker::Facts::Of(const LevelFile& level) {
             if (t.motion) ++facts.movingObstacles;
         }
         facts.props += static_cast<int>(piece.props.size());
+        if (piece.checkpoint) ++facts.checkpoints;
         if (piece.kind == LevelFile::PieceKind::Gap) {
             ++facts.gaps;
             facts.longestGap = std::max(facts.longestGap, static_cast<double>(piece.length));
@@ -120,6 +126,9 @@ std::string LevelChecker::Report::Detail() const {
             OneDecimal(facts.narrowest) + " m, " + std::to_string(facts.props) + " props\n";
     if (result.finished)
         text += "  " + std::to_string(static_cast<int>(std::lround(result.ShareUsed() * 100))) + " % of the time used\n";
+    if (facts.checkpoints > 0)
+        text += "  " + std::to_string(facts.checkpoints) + " checkpoints" +
+                (result.finished ? ", every one taken in order\n" : "\n");
     if (result.jumps == 0) text += "  no real jump: no flight of " + OneDecimal(kJumpSeconds) + " s or more over a gap\n";
     return text;
 }
@@ -138,6 +147,7 @@ bool LevelChecker::BootToMenu(GameSession& session, double frameSeconds) {
 bool LevelChecker::Prepare(std::string& error) {
     GameSession probe({options_.argv0, std::string(":memory:"), options_.assetsDir, {}, true, false});
     if (!probe.Prepare(error)) return false;
+    if (options_.classic) return PrepareClassic(error);
     try {
         build_ = GameBuild();
         levels_ = LevelFile::LoadAll();
@@ -148,11 +158,37 @@ bool LevelChecker::Prepare(std::string& error) {
     return true;
 }
 
+bool LevelChecker::PrepareClassic(std::string& error) {
+    try {
+        const auto catalog = Assets::Load<AllGameLevelsInfo>(AllGameLevelsInfo::kAssetType);
+        if (!catalog) {
+            error = Assets::ResourcePath(AllGameLevelsInfo::kAssetType) + ": there is no classic level catalog";
+            return false;
+        }
+        for (int n = 1; n <= catalog->TotalLevels(); ++n) {
+            const std::string& file = *catalog->LevelPrefab(n);
+            levels_.push_back(LevelFile::LoadClassic(file));
+            templateNames_.push_back(file);
+        }
+    } catch (const AssetError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
 int LevelChecker::LevelCount() const {
+    if (options_.classic) return static_cast<int>(levels_.size());
     return std::max(0, static_cast<int>(build_.size()) - BuildIndex::kFirstLevel);
 }
 
 LevelChecker::Result LevelChecker::Check(int level) {
+    if (options_.classic) {
+        const size_t i = static_cast<size_t>(level - 1);
+        Result result = ClassicLevelDrive::Drive(level, levels_.at(i), templateNames_.at(i), options_.frameSeconds);
+        CountJumps(levels_[i], result);
+        return result;
+    }
     const BuildTable build = build_;
     GameSession session({options_.argv0, std::string(":memory:"), options_.assetsDir, [build] { return build; }, true,
                          false});

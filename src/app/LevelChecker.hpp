@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ public:
         int physicsSteps = 0;
         std::vector<RunObserver::Flight> flights;
         std::vector<double> jumpSeconds;  // the jumps' flights, in order
+        std::vector<double> checkpointSeconds;  // classic: when each checkpoint was taken, in order
 
         // Finished with at least a tenth of the time left.
         bool Passed() const;
@@ -42,6 +44,7 @@ public:
 
     // What a level file puts in the driver's way.
     struct Facts {
+        int checkpoints = 0;
         int hurdles = 0;
         int movingHurdles = 0;
         int obstacles = 0;  // solid blocks on the road
@@ -70,6 +73,8 @@ public:
         double frameSeconds = 1.0 / 60.0;
         // Levels driven at once, each on its own thread with its own world (0: one per core).
         int threads = 0;
+        // The classic game's levels (AllGameLevelsInfo's), against the classic run's clock.
+        bool classic = false;
     };
 
     // A flight this long counts as a jump.
@@ -108,14 +113,21 @@ public:
     // Runs frames until the main menu is up; false if it did not come.
     static bool BootToMenu(GameSession& session, double frameSeconds);
 
+    // How the lines write seconds ("41.2") and places ("(-1, -13, -262)").
+    static std::string OneDecimal(double value);
+    static std::string Place(glm::vec3 p);
+
 private:
     static void CountJumps(const LevelFile& file, Result& result);
     int ThreadsFor(int levels) const;
     void Print(const Report& report, std::ostream& out, std::ostream& err, bool verbose, int& status) const;
 
+    bool PrepareClassic(std::string& error);
+
     Options options_;
     BuildTable build_;
     std::vector<LevelFile> levels_;
+    std::vector<std::string> templateNames_;  // classic: the catalog's name of each level
 };
 
 }  // namespace rr

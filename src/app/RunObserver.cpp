@@ -38,7 +38,7 @@ void RunObserver::OnPhysicsStep() {
 
 void RunObserver::OnTriggerEntered(SceneObject& other) {
     if (other.Tag() == "Untagged") return;
-    entries.push_back({other.Tag(), Seconds(), Obj().Position()});
+    entries.push_back({other.Tag(), other.Name(), Seconds(), Obj().Position()});
 }
 
 }  // namespace rr

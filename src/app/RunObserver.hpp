@@ -24,6 +24,7 @@ public:
     };
     struct Entry {
         std::string tag;
+        std::string name;  // of the volume's object
         double time = 0.0;
         glm::vec3 position{0.0f};
     };

@@ -69,13 +69,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (cl->classic && cl->mode == CommandLine::Mode::LintLevels)
-        return NotInClassicYet("lint-levels --classic: the classic edition's levels are not in the game yet");
     const auto build = cl->classic ? ClassicBuild : GameBuild;
 
     if (cl->mode == CommandLine::Mode::LintLevels) {
         Log::SetEcho(false);
-        LevelChecker checker({argv[0], cl->assets, 1.0 / 60.0, cl->threads});
+        LevelChecker checker({argv[0], cl->assets, 1.0 / 60.0, cl->threads, cl->classic});
         if (!checker.Prepare(error)) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;

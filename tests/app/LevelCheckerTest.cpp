@@ -2,9 +2,12 @@
 // tests drive small fixture levels in a copy of the game's data, and the shipped levels.
 #include "app/LevelChecker.hpp"
 
+#include "app/ClassicLevelDrive.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -201,6 +204,136 @@ TEST(ShippedLevels, FinishWithRealJumpsAndRiseInDifficulty) {
     const size_t last = reports.size() - 1;
     EXPECT_GE(reports[last].result.ShareUsed(), reports[0].result.ShareUsed() + 0.3);
     EXPECT_GT(reports[last].facts.Hazards(), reports[last - 1].facts.Hazards());
+    for (size_t early = 0; early < 4; ++early)
+        for (size_t late = last - 3; late <= last; ++late)
+            EXPECT_GT(reports[late].facts.longestGap, reports[early].facts.longestGap)
+                << "level " << late + 1 << " against level " << early + 1;
+}
+
+// The game's data with the classic levels replaced by the test's own.
+class ClassicCheckerFixture : public CheckerFixture {
+protected:
+    void SetLevels(const std::vector<std::string>& levels) {
+        nlohmann::json prefabs = nlohmann::json::array();
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const std::string file = "classic_levels/test" + std::to_string(i + 1) + ".json";
+            folder.Write("assets/" + file, levels[i]);
+            prefabs.push_back(file);
+        }
+        folder.Write("assets/resources/AllGameLevelsInfo.json",
+                     nlohmann::json{{"type", "AllGameLevelsInfo"}, {"TotalLevelNumber", levels.size()}, {"LevelsPrefabs", prefabs}}
+                         .dump());
+    }
+    LevelChecker ClassicChecker() {
+        LevelChecker checker({"", (folder.Path() / "assets").string(), 1.0 / 60.0, 0, /*classic=*/true});
+        std::string error;
+        EXPECT_TRUE(checker.Prepare(error)) << error;
+        return checker;
+    }
+};
+
+// A classic level of a straight road and the finish, with `middle` pieces between; the
+// autopilot is sent along `route` when one is given.
+std::string ClassicStraight(const std::string& middle, const std::string& route = "") {
+    return R"({"name": "Test", "track": [{"piece": "road", "length": 60, "speed": 60, "checkpoint": 30})" +
+           (middle.empty() ? "" : ", " + middle) + R"(, {"piece": "finish", "speed": 40}])" +
+           (route.empty() ? "" : R"(, "route": )" + route) + "}";
+}
+
+TEST_F(ClassicCheckerFixture, DrivesEveryCheckpointToTheFinishAgainstTheClassicClock) {
+    SetLevels({ClassicStraight(R"({"piece": "road", "length": 40, "checkpoint": 20})"),
+               ClassicStraight(R"({"piece": "kicker", "length": 8, "height": 1.6, "speed": 60}, {"piece": "gap", "length": 40},
+                                  {"piece": "road", "length": 30})"),
+               // The route leaves the road before the second checkpoint: the car falls off beside it.
+               ClassicStraight(R"({"piece": "road", "length": 60, "checkpoint": 40, "width": 10})",
+                               R"([{"position": [0, 0, -45], "speed": 50}, {"position": [0, 0, -80], "speed": 50},
+                                   {"position": [9, 0, -95], "speed": 40}, {"position": [9, 0, -110], "speed": 40}])")});
+    LevelChecker checker = ClassicChecker();
+    ASSERT_EQ(checker.LevelCount(), 3);
+    std::ostringstream out, err;
+    EXPECT_EQ(checker.Run(std::nullopt, out, err), 1);
+    std::istringstream lines(out.str());
+    std::string first, second, third;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(first.rfind("level 1: finished in ", 0), 0u) << first;
+    EXPECT_NE(first.find(" s of 210 s"), std::string::npos) << first;
+    // Under a gap the car lands in its pit at once, a few metres down.
+    EXPECT_EQ(second.rfind("level 2: NOT finished: fell off the track at ", 0), 0u) << second;
+    EXPECT_EQ(third.rfind("level 3: NOT finished: fell off the track", 0), 0u) << third;
+}
+
+// A finish counts only after checkpoints 1..N, taken in that order.
+TEST(ClassicCheckpointRule, AFinishWithACheckpointLeftOutOrTakenOutOfOrderIsNotAFinish) {
+    struct Case {
+        std::vector<int> taken;  // checkpoint numbers entered before the finish
+        int count;
+        std::optional<std::string> fault;
+    };
+    for (const Case& c : {Case{{1, 2, 3}, 3, std::nullopt}, Case{{1, 1, 2}, 2, std::nullopt},
+                          Case{{1, 3}, 3, "missed checkpoint 2"}, Case{{1, 2}, 3, "missed checkpoint 3"},
+                          Case{{2, 1}, 2, "missed checkpoint 1"}, Case{{}, 0, std::nullopt}}) {
+        std::vector<RunObserver::Entry> entries;
+        for (int n : c.taken) entries.push_back({"checkpoint", "Checkpoint" + std::to_string(n), 1.0, {}});
+        entries.push_back({"Finish", "FinishLine", 2.0, {}});
+        entries.push_back({"checkpoint", "Checkpoint" + std::to_string(c.count), 3.0, {}});  // after the finish: too late
+        EXPECT_EQ(ClassicLevelDrive::CheckpointFault(entries, c.count), c.fault) << c.taken.size() << " taken of " << c.count;
+    }
+}
+
+TEST_F(ClassicCheckerFixture, ACatalogNamingALevelOfTheCurrentGameIsRefused) {
+    SetLevels({Straight(30)});
+    LevelChecker checker({"", (folder.Path() / "assets").string(), 1.0 / 60.0, 0, true});
+    std::string error;
+    EXPECT_FALSE(checker.Prepare(error));
+    EXPECT_EQ(error.rfind("classic_levels/test1.json: level: ", 0), 0u) << error;
+}
+
+// What makes the shipped classic levels worth driving: each is a long run through every
+// checkpoint in order to the finish with time to spare on the classic clock, with a
+// checkpoint never far away, real jumps, scenery, hurdles from the second on and moving ones
+// from the fifth; and each is harder than the one before it (more of the clock needed, more
+// in the way, a road no wider), with the longest leaps at the end.
+TEST(ShippedClassicLevels, FinishThroughEveryCheckpointWithRealJumpsAndRiseInDifficulty) {
+    Log::SetEcho(false);
+    LevelChecker checker({"", std::string(RAMPRUSH_SOURCE_ASSETS), 1.0 / 60.0, 0, /*classic=*/true});
+    std::string error;
+    ASSERT_TRUE(checker.Prepare(error)) << error;
+    ASSERT_GE(checker.LevelCount(), 15);
+    std::vector<LevelChecker::Report> reports;
+    checker.CheckAll(1, checker.LevelCount(), 4, [&](const LevelChecker::Report& r) { reports.push_back(r); });
+
+    constexpr double kLeastSeconds = 45.0;      // longer than a current level
+    constexpr double kMostBetweenSaves = 45.0;  // s of driving a fall can cost at most
+    constexpr double kShareSlack = 0.03;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const LevelChecker::Result& r = reports[i].result;
+        const LevelChecker::Facts& f = reports[i].facts;
+        SCOPED_TRACE(r.Line());
+        ASSERT_TRUE(r.Passed()) << reports[i].Detail();
+        EXPECT_GE(r.seconds, kLeastSeconds);
+        EXPECT_GE(f.checkpoints, 3);
+        EXPECT_LE(f.checkpoints, 6);
+        ASSERT_EQ(static_cast<int>(r.checkpointSeconds.size()), f.checkpoints);
+        double last = 0.0;
+        for (double taken : r.checkpointSeconds) {
+            EXPECT_LE(taken - last, kMostBetweenSaves);
+            last = taken;
+        }
+        EXPECT_LE(r.seconds - last, kMostBetweenSaves);
+        EXPECT_GE(r.jumps, 2) << reports[i].Detail();
+        EXPECT_GE(f.props, 4) << "scenery beside the road";
+        if (i >= 1) EXPECT_GE(f.hurdles, 1);
+        if (i >= 4) EXPECT_GE(f.movingHurdles, 1);
+        if (i == 0) continue;
+        const LevelChecker::Report& before = reports[i - 1];
+        EXPECT_GE(r.ShareUsed(), before.result.ShareUsed() - kShareSlack);
+        EXPECT_GE(f.Hazards(), before.facts.Hazards()) << reports[i].Detail();
+        EXPECT_LE(f.narrowest, before.facts.narrowest);
+    }
+    const size_t last = reports.size() - 1;
+    EXPECT_GE(reports[last].result.ShareUsed(), reports[0].result.ShareUsed() + 0.25);
     for (size_t early = 0; early < 4; ++early)
         for (size_t late = last - 3; late <= last; ++late)
             EXPECT_GT(reports[late].facts.longestGap, reports[early].facts.longestGap)
