@@ -20,7 +20,10 @@ void StartCineCam::SetTargetPosition() {
     const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
     if (!car) return;
     SceneObject& rig = Obj();
-    const glm::vec3 own = glm::eulerAngles(rig.Rotation());
+    // The rig's own pitch and roll as the scene set them: read back every step, a half
+    // turn would come out as pitch and roll of 180 degrees and the rig would flip over.
+    if (!tilt_) tilt_ = glm::eulerAngles(rig.Rotation());
+    const glm::vec3 own = *tilt_;
     // The car's heading as a yaw (its forward is -z turned by the yaw), turned half round.
     const glm::vec3 forward = car->Obj().Forward();
     const float yaw = std::atan2(-forward.x, -forward.z) + glm::pi<float>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.hpp"
@@ -20,6 +22,9 @@ public:
 
 protected:
     void OnPhysicsStep() override;
+
+private:
+    std::optional<glm::vec3> tilt_;
 };
 
 }  // namespace rr

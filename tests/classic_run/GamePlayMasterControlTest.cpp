@@ -71,6 +71,17 @@ TEST_F(GamePlayMasterControlTest, StartPlacesTheLevelAndAHeldCarThenTheCountHand
     EXPECT_EQ(Run().InGameVehicleCamera.Get()->GetComponent<ChaseCamera>()->Target(), &Car());
 }
 
+// The intro rig stands on the car facing back at it, step after step (a half turn read back
+// as Euler angles once flipped it over).
+TEST_F(GamePlayMasterControlTest, TheIntroRigStaysOnTheCarFacingAgainstItsHeading) {
+    StartRun(1);
+    Seconds(1.0);
+    const SceneObject& rig = Find("StartCam");
+    EXPECT_NEAR(glm::length(rig.Position() - Car().Obj().Position()), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::dot(rig.Forward(), Car().Obj().Forward()), -1.0f, 1e-3f);
+    EXPECT_NEAR(rig.Up().y, 1.0f, 1e-3f);
+}
+
 TEST_F(GamePlayMasterControlTest, PausingDuringTheCountHoldsTheLaterStepsOnly) {
     StartRun(1);
     Seconds(3.0);
