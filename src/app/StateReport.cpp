@@ -8,9 +8,14 @@
 
 #include "ads/AdsScenario.hpp"
 #include "app/ScenarioWidgets.hpp"
+#include "classic_run/LevelHandler.hpp"
+#include "level_run/Level.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/sdk/Analytics.hpp"
+#include "platform/physics/RigidBody.hpp"
 #include "platform/store/PreferenceStore.hpp"
+#include "platform/vehicle_kit/CarController.hpp"
+#include "platform/vehicle_kit/VehicleSceneManager.hpp"
 
 namespace rr {
 
@@ -41,6 +46,7 @@ nlohmann::ordered_json StateReport::Make(World& world, double seconds, SinceLast
     state["music"] = ScenarioWidgets::Music(world);
     state["log"] = since.log;
     state["layout"] = Layout(world);
+    state["car"] = Car();
     return state;
 }
 
@@ -80,6 +86,35 @@ nlohmann::ordered_json StateReport::Layout(World& world) {
         if (ScenarioWidgets::DescribeLayout(o, entry)) layout.push_back(std::move(entry));
     });
     return layout;
+}
+
+namespace {
+
+// Where the next respawn puts the car, on either edition's level.
+const SceneObject* CurrentSpawnPoint() {
+    if (LevelHandler::Instance) return LevelHandler::Instance->CurrentSpawnPoint.Get();
+    if (Level::Instance) return Level::Instance->CurrentSpawnPoint.Get();
+    return nullptr;
+}
+
+// Centimetres are as close as a script can usefully compare a place.
+double Centimetres(float metres) { return std::round(metres * 100.0) / 100.0; }
+
+}  // namespace
+
+nlohmann::ordered_json StateReport::Car() {
+    const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+    if (!car) return nullptr;
+    nlohmann::ordered_json entry;
+    const glm::vec3 position = car->Obj().Position();
+    entry["position"] = {Centimetres(position.x), Centimetres(position.y), Centimetres(position.z)};
+    entry["kmh"] = Tidy(car->speed);
+    entry["canControl"] = car->canControl;
+    entry["engineRunning"] = car->engineRunning;
+    entry["kinematic"] = car->Body().IsKinematic();
+    const SceneObject* spawn = CurrentSpawnPoint();
+    entry["spawnPoint"] = spawn ? nlohmann::ordered_json(spawn->Name()) : nlohmann::ordered_json(nullptr);
+    return entry;
 }
 
 nlohmann::ordered_json StateReport::Prefs() {

@@ -7,7 +7,8 @@
 namespace rr {
 
 // The one-line JSON picture of the running game that a scenario's `state` prints:
-// t, timeScale, scenes, activeScene, objects, prefs, events, ads, sounds, music, log.
+// t, timeScale, scenes, activeScene, objects, prefs, events, ads, sounds, music, log,
+// layout, car.
 class StateReport {
 public:
     // What `sounds` and `log` show: gathered since the last `state`, kept until it prints.
@@ -31,6 +32,7 @@ private:
     static nlohmann::ordered_json Objects(World& world);
     static nlohmann::ordered_json Layout(World& world);
     static nlohmann::ordered_json Prefs();
+    static nlohmann::ordered_json Car();
 };
 
 }  // namespace rr

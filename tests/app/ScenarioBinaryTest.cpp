@@ -68,7 +68,7 @@ TEST_F(ScenarioBinaryTest, StateHasEveryFieldInOrder) {
     nlohmann::ordered_json state = nlohmann::ordered_json::parse(run.out);
     for (auto& [key, value] : state.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"t", "timeScale", "scenes", "activeScene", "objects", "prefs",
-                                              "events", "ads", "sounds", "music", "log", "layout"}));
+                                              "events", "ads", "sounds", "music", "log", "layout", "car"}));
 }
 
 TEST_F(ScenarioBinaryTest, AFailingLineNamesItselfAndStopsTheScript) {
