@@ -45,8 +45,10 @@ std::string LevelChecker::OneDecimal(double value) {
 }
 
 std::string LevelChecker::Place(glm::vec3 p) {
+    // Adding 0 turns a rounded -0 into 0: "(0, -0, -73)" reads as a different place.
+    auto whole = [](float v) { return std::round(static_cast<double>(v)) + 0.0; };
     char text[64];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", p.x, p.y, p.z);
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", whole(p.x), whole(p.y), whole(p.z));
     return text;
 }
 
