@@ -31,6 +31,7 @@
 #include "profile/S_AllCars.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "profile/S_MyResources.hpp"
+#include "scenes/ClassicBuild.hpp"
 #include "scenes/GameBuild.hpp"
 #include "scenes/TrackLayout.hpp"
 #include "vehicle/StuntCar.hpp"
@@ -44,8 +45,10 @@ std::string LevelChecker::OneDecimal(double value) {
 }
 
 std::string LevelChecker::Place(glm::vec3 p) {
+    // Adding 0 turns a rounded -0 into 0: "(0, -0, -73)" reads as a different place.
+    auto whole = [](float v) { return std::round(static_cast<double>(v)) + 0.0; };
     char text[64];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", p.x, p.y, p.z);
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", whole(p.x), whole(p.y), whole(p.z));
     return text;
 }
 
@@ -145,7 +148,10 @@ bool LevelChecker::BootToMenu(GameSession& session, double frameSeconds) {
 }
 
 bool LevelChecker::Prepare(std::string& error) {
-    GameSession probe({options_.argv0, std::string(":memory:"), options_.assetsDir, {}, true, false});
+    // The classic build is made once here, so a data file it cannot use is one line before
+    // any drive rather than one under every level.
+    GameSession probe({options_.argv0, std::string(":memory:"), options_.assetsDir,
+                       options_.classic ? std::function<BuildTable()>(ClassicBuild) : nullptr, true, false});
     if (!probe.Prepare(error)) return false;
     if (options_.classic) return PrepareClassic(error);
     try {
@@ -166,9 +172,7 @@ bool LevelChecker::PrepareClassic(std::string& error) {
             return false;
         }
         for (int n = 1; n <= catalog->TotalLevels(); ++n) {
-            const std::string& file = *catalog->LevelPrefab(n);
-            levels_.push_back(LevelFile::LoadClassic(file));
-            templateNames_.push_back(file);
+            levels_.push_back(LevelFile::LoadClassic(*catalog->LevelPrefab(n)));
         }
     } catch (const AssetError& e) {
         error = e.what();
@@ -185,7 +189,8 @@ int LevelChecker::LevelCount() const {
 LevelChecker::Result LevelChecker::Check(int level) {
     if (options_.classic) {
         const size_t i = static_cast<size_t>(level - 1);
-        Result result = ClassicLevelDrive::Drive(level, levels_.at(i), templateNames_.at(i), options_.frameSeconds);
+        const int checkpoints = static_cast<int>(levels_.at(i).CheckpointPieces().size());
+        Result result = ClassicLevelDrive::Drive(options_, level, checkpoints);
         CountJumps(levels_[i], result);
         return result;
     }

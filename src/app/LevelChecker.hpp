@@ -127,7 +127,6 @@ private:
     Options options_;
     BuildTable build_;
     std::vector<LevelFile> levels_;
-    std::vector<std::string> templateNames_;  // classic: the catalog's name of each level
 };
 
 }  // namespace rr

@@ -36,6 +36,16 @@ protected:
         folder.Write(name, json);
     }
 
+    // Every level on `threads` threads, verbose: the status, then all that was printed.
+    std::string RunAll(int threads, bool classic = false) {
+        LevelChecker checker({"", (folder.Path() / "assets").string(), 1.0 / 60.0, threads, classic});
+        std::string error;
+        EXPECT_TRUE(checker.Prepare(error)) << error;
+        std::ostringstream out, err;
+        const int status = checker.Run(std::nullopt, out, err, true);
+        return std::to_string(status) + "\n" + out.str() + err.str();
+    }
+
     LevelChecker Checker() {
         LevelChecker checker({"", (folder.Path() / "assets").string()});
         std::string error;
@@ -139,15 +149,7 @@ TEST_F(CheckerFixture, LevelsOnSeveralThreadsPrintWhatOneAfterAnotherPrints) {
     AddLevel(2, numbered(2, Straight(8, "", 200)));
     AddLevel(3, numbered(3, Straight(30, R"({"piece": "kicker", "length": 8, "height": 1.6, "speed": 75},
                                 {"piece": "gap", "length": 12}, {"piece": "road", "length": 50, "speed": 60})")));
-    auto run = [this](int threads) {
-        LevelChecker checker({"", (folder.Path() / "assets").string(), 1.0 / 60.0, threads});
-        std::string error;
-        EXPECT_TRUE(checker.Prepare(error)) << error;
-        std::ostringstream out, err;
-        const int status = checker.Run(std::nullopt, out, err, true);
-        return std::to_string(status) + "\n" + out.str() + err.str();
-    };
-    EXPECT_EQ(run(3), run(1));
+    EXPECT_EQ(RunAll(3), RunAll(1));
 }
 
 // Two worlds, each on its own thread, drive a shipped level with jumps as one world alone does.
@@ -240,28 +242,70 @@ std::string ClassicStraight(const std::string& middle, const std::string& route 
            (route.empty() ? "" : R"(, "route": )" + route) + "}";
 }
 
-TEST_F(ClassicCheckerFixture, DrivesEveryCheckpointToTheFinishAgainstTheClassicClock) {
-    SetLevels({ClassicStraight(R"({"piece": "road", "length": 40, "checkpoint": 20})"),
-               ClassicStraight(R"({"piece": "kicker", "length": 8, "height": 1.6, "speed": 60}, {"piece": "gap", "length": 40},
-                                  {"piece": "road", "length": 30})"),
-               // The route leaves the road before the second checkpoint: the car falls off beside it.
-               ClassicStraight(R"({"piece": "road", "length": 60, "checkpoint": 40, "width": 10})",
-                               R"([{"position": [0, 0, -45], "speed": 50}, {"position": [0, 0, -80], "speed": 50},
-                                   {"position": [9, 0, -95], "speed": 40}, {"position": [9, 0, -110], "speed": 40}])")});
+// Small classic levels, each played through the classic game's own flow (the privacy
+// request, the home, the level loaded as the play button does, the intro), and how each
+// drive ends.
+struct ClassicEnding {
+    std::string level;
+    std::string lineStart;
+};
+
+const std::vector<ClassicEnding>& ClassicEndings() {
+    static const std::vector<ClassicEnding> endings = {
+        {ClassicStraight(R"({"piece": "road", "length": 40, "checkpoint": 20})"), "level 1: finished in "},
+        // Under a gap the car lands in its pit at once, a few metres down.
+        {ClassicStraight(R"({"piece": "kicker", "length": 8, "height": 1.6, "speed": 60}, {"piece": "gap", "length": 40},
+                            {"piece": "road", "length": 30})"),
+         "level 2: NOT finished: fell off the track at "},
+        // The route leaves the road before the second checkpoint: the car falls off beside it.
+        {ClassicStraight(R"({"piece": "road", "length": 60, "checkpoint": 40, "width": 10})",
+                         R"([{"position": [0, 0, -45], "speed": 50}, {"position": [0, 0, -80], "speed": 50},
+                             {"position": [9, 0, -95], "speed": 40}, {"position": [9, 0, -110], "speed": 40}])"),
+         "level 3: NOT finished: fell off the track at "},
+        {ClassicStraight(R"({"piece": "road", "length": 30, "hurdles": [{"at": 15, "size": [12, 1.2, 0.6]}]})"),
+         "level 4: NOT finished: hit a hurdle at "},
+        // A boosted ramp throws the car over the gate standing at the foot of a drop.
+        {ClassicStraight(R"({"piece": "road", "length": 40, "speed": 115, "boost": true}, {"piece": "ramp", "length": 10, "height": 3.5},
+                            {"piece": "gap", "length": 6, "rise": -6}, {"piece": "road", "length": 60, "checkpoint": 1})"),
+         "level 5: NOT finished: missed checkpoint 2 (reached the finish at "},
+    };
+    return endings;
+}
+
+TEST_F(ClassicCheckerFixture, PlaysEachLevelThroughTheGameAndSaysHowItsDriveEnded) {
+    std::vector<std::string> levels;
+    for (const ClassicEnding& e : ClassicEndings()) levels.push_back(e.level);
+    SetLevels(levels);
     LevelChecker checker = ClassicChecker();
-    ASSERT_EQ(checker.LevelCount(), 3);
+    ASSERT_EQ(checker.LevelCount(), static_cast<int>(levels.size()));
     std::ostringstream out, err;
     EXPECT_EQ(checker.Run(std::nullopt, out, err), 1);
     std::istringstream lines(out.str());
-    std::string first, second, third;
-    std::getline(lines, first);
-    std::getline(lines, second);
-    std::getline(lines, third);
-    EXPECT_EQ(first.rfind("level 1: finished in ", 0), 0u) << first;
-    EXPECT_NE(first.find(" s of 210 s"), std::string::npos) << first;
-    // Under a gap the car lands in its pit at once, a few metres down.
-    EXPECT_EQ(second.rfind("level 2: NOT finished: fell off the track at ", 0), 0u) << second;
-    EXPECT_EQ(third.rfind("level 3: NOT finished: fell off the track", 0), 0u) << third;
+    for (const ClassicEnding& e : ClassicEndings()) {
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line.rfind(e.lineStart, 0), 0u) << line;
+    }
+    const LevelChecker::Result finished = checker.Check(1);
+    EXPECT_NE(finished.Line().find(" s of 210 s"), std::string::npos) << finished.Line();
+    // Both gates, taken in order, the finish after them.
+    ASSERT_EQ(finished.checkpointSeconds.size(), 2u);
+    EXPECT_GT(finished.checkpointSeconds[0], 0.0);
+    EXPECT_LT(finished.checkpointSeconds[0], finished.checkpointSeconds[1]);
+    EXPECT_LT(finished.checkpointSeconds[1], finished.seconds);
+}
+
+// Every drive is a game of its own with the level templates of its own thread.
+TEST_F(ClassicCheckerFixture, LevelsOnSeveralThreadsPrintWhatOneAfterAnotherPrints) {
+    std::vector<std::string> levels;
+    for (const ClassicEnding& e : ClassicEndings()) levels.push_back(e.level);
+    SetLevels(levels);
+    EXPECT_EQ(RunAll(4, /*classic=*/true), RunAll(1, /*classic=*/true));
+}
+
+TEST(CheckerLines, APlaceIsWrittenInWholeMetresWithoutANegativeZero) {
+    EXPECT_EQ(LevelChecker::Place({-0.3f, 0.4f, -72.6f}), "(0, 0, -73)");
+    EXPECT_EQ(LevelChecker::Place({-1.5f, -13.2f, 262.0f}), "(-2, -13, 262)");
 }
 
 // A finish counts only after checkpoints 1..N, taken in that order.
