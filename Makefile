@@ -1,10 +1,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# What `make run` passes to the game: `make run ARGS=--classic` plays the classic edition.
+ARGS ?=
 
 .PHONY: run test build deps bench clean
 
 run: build
-	./$(BUILD)/ramprush
+	./$(BUILD)/ramprush $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,27 +1,21 @@
 #include "app/HeadlessDemo.hpp"
 
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "app/LevelChecker.hpp"
+#include "app/DemoNarrator.hpp"
 #include "app/RunObserver.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
 #include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
-#include "platform/core/Application.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle_kit/Autopilot.hpp"
-#include "profile/GameManager.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "vehicle/StuntCar.hpp"
 
@@ -31,64 +25,36 @@ namespace {
 constexpr const char* kPlayOperation = "MainMenu.PlayLevel";
 constexpr int kFirstLevel = 0;
 
-// Follows the game frame by frame and tells what changed since the frame before.
+// Follows the current edition's run frame by frame and tells what changed since the frame
+// before; what both editions tell alike is the shared narrator's.
 class Narrator {
 public:
-    enum class Outcome { Running, Finished, Failed };
+    using Outcome = DemoNarrator::Outcome;
 
-    Narrator(GameSession& session, std::ostream& out) : session_(session), out_(out) {}
+    explicit Narrator(DemoNarrator& tell) : tell_(tell) {}
 
-    void Say(const std::string& what) {
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "[%6.1f s] ", session_.Seconds());
-        out_ << stamp << what << std::endl;
-    }
+    void Say(const std::string& what) { tell_.Say(what); }
 
     Outcome Look() {
-        World& world = *session_.GetWorld();
-        LookAtLog();
-        LookAtScenes(world);
+        World& world = tell_.GetWorld();
+        tell_.LookAtGame();
         Outcome outcome = Outcome::Running;
         if (Gameplay* gameplay = Gameplay::Instance) outcome = LookAtRun(world, *gameplay);
-        LookAtProfile();
+        tell_.LookAtCash();
+        LookAtProgress();
         return outcome;
     }
 
     bool AtMenu() const {
-        World& world = *session_.GetWorld();
+        World& world = tell_.GetWorld();
         return world.SceneByBuildIndex(BuildIndex::kMainMenu) && !world.SceneByBuildIndex(BuildIndex::kLoading);
     }
 
 private:
-    // The player sees none of the log; what went wrong is worth telling all the same.
-    void LookAtLog() {
-        for (const LogLine& line : Log::TakeLines())
-            if (line.level != LogLevel::Info) Say(std::string("log: ") + Log::LevelName(line.level) + ": " + line.text);
-    }
-
-    void LookAtScenes(World& world) {
-        std::map<int, std::string> now;
-        for (Scene* scene : world.LoadedScenes()) now[scene->BuildIndex()] = scene->Name();
-        for (const auto& [index, name] : scenes_)
-            if (!now.count(index)) Say("scene unloaded: " + name);
-        for (const auto& [index, name] : now)
-            if (!scenes_.count(index)) Say("scene loaded: " + name + " (build index " + std::to_string(index) + ")");
-        scenes_ = std::move(now);
-    }
-
-    void LookAtProfile() {
-        if (GameManager* manager = GameManager::Instance) {
-            const int cash = manager->Cash();
-            if (cash_ && cash != *cash_)
-                Say("reward: " + std::string(cash > *cash_ ? "+" : "-") + GameManager::FormatCash(std::abs(cash - *cash_)) +
-                    " cash, " + GameManager::FormatCash(cash) + " in the bank");
-            cash_ = cash;
-        }
+    void LookAtProgress() {
         const S_AllLevels* levels = S_AllLevels::Instance();
         if (!levels) return;
-        const int unlocked = levels->PP_UnlockedLevels();
-        if (unlocked_ && unlocked > *unlocked_) Say("unlocked: LEVEL " + std::to_string(unlocked));
-        unlocked_ = unlocked;
+        tell_.TellUnlocked(levels->PP_UnlockedLevels());
         const int stars = levels->TotalStarsEarned(kFirstLevel);
         if (stars_ && stars != *stars_) Say("stars: " + std::to_string(stars) + " of 3 on LEVEL 1");
         stars_ = stars;
@@ -154,15 +120,7 @@ private:
             Drive(car, *Level::Instance);
             Say("respawned at the start, " + Lives(gameplay) + " left");
         }
-        if (RunObserver* seen = observer_.Get()) {
-            for (; flightsTold_ < seen->flights.size(); ++flightsTold_) {
-                const double seconds = seen->flights[flightsTold_].seconds;
-                if (seconds < LevelChecker::kJumpSeconds) continue;  // a hop, not a jump
-                char text[64];
-                std::snprintf(text, sizeof text, "jump: %.1f s in the air", seconds);
-                Say(text);
-            }
-        }
+        if (RunObserver* seen = observer_.Get()) tell_.TellJumps(*seen);
         if (car.IsCarDestroyed && !destroyed_) {
             wrecked_ = true;
             Say("WRECKED: " + WreckCause());
@@ -195,18 +153,12 @@ private:
         const int lives = gameplay.RemainingLives();
         return std::to_string(lives) + (lives == 1 ? " life" : " lives");
     }
-    static bool Shown(World& world, const char* panel) {
-        const SceneObject* object = world.FindObject(panel);
-        return object && object->ActiveInHierarchy();
-    }
-    static std::string TextOf(const Weak<Text>& text) { return text.Get() ? text.Get()->text : "?"; }
+    static bool Shown(World& world, const char* panel) { return DemoNarrator::Shown(world, panel); }
+    static std::string TextOf(const Weak<Text>& text) { return DemoNarrator::TextOf(text.Get()); }
 
-    GameSession& session_;
-    std::ostream& out_;
-    std::map<int, std::string> scenes_;
-    std::optional<int> cash_, unlocked_, stars_;
+    DemoNarrator& tell_;
+    std::optional<int> stars_;
     Weak<RunObserver> observer_;
-    size_t flightsTold_ = 0;
     int countdown_ = -1;
     bool announced_ = false, driving_ = false, wrecked_ = false, destroyed_ = false, finished_ = false;
     bool oneMoreChance_ = false, respawnOffer_ = false;
@@ -235,42 +187,14 @@ bool PressPlay(Narrator& narrator) {
 }  // namespace
 
 int HeadlessDemo::Run(GameSession& session, std::optional<double> seconds, std::ostream& out) {
-    out << "Ramp Rush: no window here, so the autopilot plays the first level headless" << std::endl;
-    Log::SetEcho(false);
-    Log::TakeLines();
-    session.Boot();
-    Narrator narrator(session, out);
-    const double limit = seconds.value_or(kSafetyLimit);
-    auto frame = [&] {
-        session.Frame();
-        return narrator.Look();
-    };
+    DemoNarrator tell(session, out, seconds, kSafetyLimit);
+    tell.Begin("Ramp Rush: no window here, so the autopilot plays the first level headless");
+    Narrator narrator(tell);
+    const DemoNarrator::Look look = [&] { return narrator.Look(); };
     narrator.Look();
-    while (!narrator.AtMenu() && session.Seconds() < limit && !Application::QuitRequested()) frame();
-    if (!narrator.AtMenu()) {
-        narrator.Say(seconds ? "stopped before the menu came up, as asked" : "the game did not reach its menu");
-        return seconds ? 0 : 1;
-    }
+    if (!tell.FrameUntil([&] { return narrator.AtMenu(); }, look)) return tell.StoppedBefore("its menu");
     if (!PressPlay(narrator)) return 1;
-    while (session.Seconds() < limit && !Application::QuitRequested()) {
-        switch (frame()) {
-            case Narrator::Outcome::Finished:
-                narrator.Say("demo over: LEVEL 1 finished");
-                return 0;
-            case Narrator::Outcome::Failed:
-                narrator.Say("demo over: LEVEL 1 was not finished");
-                return 1;
-            case Narrator::Outcome::Running:
-                break;
-        }
-    }
-    if (Application::QuitRequested()) {
-        narrator.Say("the game quit");
-        return 0;
-    }
-    narrator.Say(seconds ? "stopped after " + std::to_string(static_cast<int>(*seconds)) + " s, as asked"
-                         : "demo over: the level did not end");
-    return seconds ? 0 : 1;
+    return tell.PlayToTheEnd(look, "LEVEL 1");
 }
 
 }  // namespace rr

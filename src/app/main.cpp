@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ClassicHeadlessDemo.hpp"
 #include "app/CommandLine.hpp"
 #include "app/DesktopFace.hpp"
 #include "app/GameSession.hpp"
@@ -33,11 +34,6 @@ int RunSim(GameSession& session, const CommandLine& cl) {
 }
 
 constexpr int kNoWindow = 2;
-// What the classic edition cannot do yet: one line, exit status 2.
-int NotInClassicYet(const char* what) {
-    std::cerr << "ramprush: " << what << "\n";
-    return 2;
-}
 
 // `ramprush play` and `ramprush` with a display: the game in a window.
 int PlayDesktop(GameSession& session, const CommandLine& cl) {
@@ -96,8 +92,6 @@ int main(int argc, char** argv) {
         if (played != kNoWindow || cl->playCommand) return played;
         std::cout << "Ramp Rush: no window could be opened; running the headless demo instead" << std::endl;
     }
-    if (cl->classic && !sim)
-        return NotInClassicYet("--classic: the classic edition has no headless demo yet (its level run is not in the game yet)");
     if (window) EngineState::Current().Reset();  // the demo is a fresh game
     // Where nobody plays, the demo's autopilot must not earn the player's cash: it runs on a
     // fresh save of its own unless a save file is named.
@@ -109,5 +103,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (sim) return RunSim(session, *cl);
+    if (cl->classic) return ClassicHeadlessDemo::Run(session, cl->demoSeconds, std::cout);
     return HeadlessDemo::Run(session, cl->demoSeconds, std::cout);
 }

@@ -35,11 +35,21 @@ protected:
 
     // A copy of the game's data whose only level is `level`.
     std::string AssetsWithLevel(const std::string& level) {
-        const std::filesystem::path assets = folder.Path() / "assets";
-        std::filesystem::copy(RAMPRUSH_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+        const std::filesystem::path assets = CopyOfAssets();
         std::filesystem::remove_all(assets / "levels");
         folder.Write("assets/levels/level01.json", level);
         return assets.string();
+    }
+    // A copy of the game's data whose first classic level is `level`.
+    std::string AssetsWithClassicLevel1(const std::string& level) {
+        const std::filesystem::path assets = CopyOfAssets();
+        folder.Write("assets/classic_levels/level01.json", level);
+        return assets.string();
+    }
+    std::filesystem::path CopyOfAssets() {
+        const std::filesystem::path assets = folder.Path() / "assets";
+        std::filesystem::copy(RAMPRUSH_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+        return assets;
     }
 
     // Each of `steps` appears in `text`, in this order.
@@ -117,6 +127,50 @@ TEST_F(HeadlessDemoTest, ABadLevelFileStopsTheStartWithOneLine) {
     const BinaryRun sim = Ramprush("sim --prefs :memory: --assets " + assets + " " + folder.File("script.txt"));
     EXPECT_EQ(sim.status, 2);
     EXPECT_EQ(sim.err, expected);
+}
+
+// The classic edition's demo goes the player's way, by the home's buttons, into its one
+// gameplay scene.
+TEST_F(HeadlessDemoTest, TheClassicDemoPlaysLevel1FromThePrivacyQuestionToTheCompletePanel) {
+    const BinaryRun run = Ramprush("--classic --headless --assets " + std::string(RAMPRUSH_SOURCE_ASSETS));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ExpectInOrder(run.out, {"scene loaded: ClassicBoot", "privacy question: ACCEPT", "scene loaded: ClassicHome",
+                            "home: PLAY", "level list: LEVEL 1", "garage: PLAY", "scene loaded: ClassicGameplay",
+                            "the gameplay screen shows LEVEL 1", "count: 3", "count: 2", "count: 1", "count: GO",
+                            "driving: LevelHandler.DriveWithAutopilot", "jump: ", "checkpoint: Checkpoint1 passed at ",
+                            "checkpoint: Checkpoint2", "checkpoint: Checkpoint3", "FINISH",
+                            "reward: +5,000 cash, 7,500 in the bank", "unlocked: LEVEL 2",
+                            "panel: LEVEL COMPLETE, +5,000 CASH", "demo over: LEVEL 1 finished"});
+    EXPECT_EQ(run.out.find("SECOND LIFE"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("log: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+// A wall of a hurdle across the whole road: the second life puts the car back at the start,
+// the second hit brings the continue offer, which the demo lets run out.
+TEST_F(HeadlessDemoTest, TheClassicDemoTellsTheSecondLifeAndTheContinueOfferAndFailsWhenTheLevelCannotBeFinished) {
+    const std::string assets = AssetsWithClassicLevel1(R"({"name": "Wall", "track": [
+        {"piece": "road", "length": 60, "speed": 60},
+        {"piece": "road", "length": 200, "hurdles": [{"at": 15, "size": [14, 1.2, 0.6]}]},
+        {"piece": "finish", "speed": 40}]})");
+    const BinaryRun run = Ramprush("--classic --headless --assets " + assets);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    ExpectInOrder(run.out, {"count: GO", "driving: ", "HURDLE: the car hit ", "notice: SECOND LIFE!",
+                            "second life: the car is back at LevelStartSpawner", "HURDLE: the car hit ",
+                            "panel: CONTINUE? WATCH A VIDEO TO DRIVE ON (10 s; the demo watches no video", "panel: LEVEL FAILED (THE RUN IS OVER)",
+                            "demo over: LEVEL 1 was not finished"});
+    EXPECT_EQ(run.out.find("FINISH"), std::string::npos) << run.out;
+}
+
+// A save whose privacy answer is given goes straight to the home; --seconds cuts it short.
+TEST_F(HeadlessDemoTest, TheClassicDemoSkipsAnAnsweredPrivacyQuestionAndStopsWhenAsked) {
+    const std::string prefs = folder.File("prefs.db");
+    ASSERT_EQ(Ramprush("--classic --headless --prefs " + prefs).status, 0);
+    const BinaryRun again = Ramprush("--classic --headless --seconds 10 --prefs " + prefs);
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    ExpectInOrder(again.out, {"scene loaded: ClassicHome", "home: PLAY", "stopped after 10 s, as asked"});
+    EXPECT_EQ(again.out.find("privacy question"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("count: "), std::string::npos) << again.out;
 }
 
 }  // namespace

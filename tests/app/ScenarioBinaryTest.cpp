@@ -108,7 +108,7 @@ TEST_F(ScenarioBinaryTest, TheClassicEditionAsksOnceForPrivacyOnTheSaveBothEditi
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
-// What the classic edition cannot do (yet), and option errors with it, end with one line (and
+// Classic commands that cannot run, and option errors with them, end with one line (and
 // the usage for an unknown option) and exit status 2.
 TEST_F(ScenarioBinaryTest, ClassicCommandsThatCannotRunSayWhyInOneLine) {
     struct Case {
@@ -117,7 +117,6 @@ TEST_F(ScenarioBinaryTest, ClassicCommandsThatCannotRunSayWhyInOneLine) {
     };
     const std::vector<Case> cases = {
         {"lint-levels --classic --level 99", "ramprush: there is no level 99 (the build has "},
-        {"--classic --headless", "ramprush: --classic: the classic edition has no headless demo yet"},
         {"play --classic --frobnicate", "ramprush: unknown option --frobnicate\nusage: ramprush [--classic]"},
         {"sim --classic --frobnicate x.sim", "ramprush: unknown option --frobnicate\nusage: ramprush [--classic]"},
     };

@@ -90,7 +90,7 @@ protected:
     static std::string Shots() { return RAMPRUSH_TOUR_SHOTS; }
 
     static void SetUpTestSuite() {
-        if (!XvfbThere() || std::filesystem::exists(Shots() + "/classic_loading.png")) return;
+        if (!XvfbThere() || std::filesystem::exists(Shots() + "/classic_complete.png")) return;
         const std::string data = RAMPRUSH_TEST_DATA;
         const std::string command = std::string(RAMPRUSH_TOUR_SCRIPT) + " " + RAMPRUSH_BINARY + " " + data +
                                     "/../../assets " + data + "/desktop/tour.play " + Shots() + " " + data +
@@ -115,7 +115,8 @@ protected:
 
 TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
     for (const char* name : {"consent", "menu", "garage", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
-                             "complete", "classic_gate", "classic_home", "classic_garage", "classic_loading"}) {
+                             "complete", "classic_gate", "classic_home", "classic_garage", "classic_loading", "classic_count",
+                             "classic_drive", "classic_paused", "classic_second_life", "classic_continue", "classic_complete"}) {
         const Picture picture = Shot(name);
         ASSERT_TRUE(picture.Loaded()) << name << ".png was not written";
         EXPECT_GT(picture.Spread(), 10.0) << name << ".png is blank";
@@ -245,6 +246,74 @@ TEST_F(DesktopTourTest, TheClassicGaragesPlayPutsUpTheLoadingOverlay) {
     EXPECT_GT(loading.Share(580, 458, 640, 472, Amber), 0.8);    // the bar, on its way
     EXPECT_LT(loading.Share(720, 20, 860, 70, RacingRed), 0.05);  // the top bar has gone
     EXPECT_LT(loading.Share(600, 340, 820, 455, RacingRed), 0.05);  // no PLAY of the home or garage
+}
+
+// The HUD's top bar, pause button and speedometer, as the classic level shows them while driving.
+void ExpectClassicHud(const Picture& picture, const char* name) {
+    EXPECT_GT(picture.Share(0, 0, 560, 70, Dark), 0.8) << name;           // the top bar
+    EXPECT_GT(picture.Share(1195, 12, 1265, 68, Amber), 0.6) << name;     // its pause button
+    EXPECT_GT(picture.Share(585, 15, 695, 60, Chalk), 0.1) << name;       // the clock's digits
+    EXPECT_GT(picture.Share(495, 600, 785, 700, Dark), 0.6) << name;      // the speedometer's box
+    EXPECT_GT(picture.Share(650, 612, 715, 650, Chalk), 0.1) << name;     // "KPH" after the speed
+    EXPECT_GT(picture.Share(671, 667, 689, 693, Amber), 0.15) << name;    // the gear
+}
+
+TEST_F(DesktopTourTest, TheClassicIntroCountsOverTheCarBeforeTheHudComesUp) {
+    const Picture count = Shot("classic_count");
+    ASSERT_TRUE(count.Loaded());
+    EXPECT_GT(count.Share(595, 235, 690, 365, Yellow), 0.25);  // the count's "3"
+    EXPECT_GT(count.Share(0, 0, 1280, 70, Sky), 0.9);          // no HUD bar over the sky yet
+    EXPECT_LT(count.Share(495, 600, 785, 700, Dark), 0.1);     // nor the speedometer
+}
+
+TEST_F(DesktopTourTest, TheClassicHudShowsClockSpeedAndGearWhileTheCarDrives) {
+    const Picture drive = Shot("classic_drive");
+    ASSERT_TRUE(drive.Loaded());
+    ExpectClassicHud(drive, "classic_drive");
+    EXPECT_GT(drive.Share(0, 90, 1280, 250, Sky), 0.3);        // the sky above the track
+    EXPECT_LT(drive.Share(0, 0, 1280, 720, Yellow), 0.01);     // the count has gone
+}
+
+TEST_F(DesktopTourTest, TheClassicPauseCardStandsClearOfTheRectangleBanner) {
+    const Picture paused = Shot("classic_paused");
+    ASSERT_TRUE(paused.Loaded());
+    EXPECT_GT(paused.Share(605, 130, 1155, 190, RacingRed), 0.6);  // PAUSED
+    EXPECT_GT(paused.Share(725, 232, 1035, 298, RacingRed), 0.6);  // RESUME
+    EXPECT_GT(paused.Share(725, 422, 1035, 488, Amber), 0.6);      // HOME
+    EXPECT_GT(paused.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
+}
+
+TEST_F(DesktopTourTest, AClassicFallFreezesTheCarUnderTheSecondLifeNotice) {
+    const Picture notice = Shot("classic_second_life");
+    ASSERT_TRUE(notice.Loaded());
+    EXPECT_GT(notice.Share(480, 170, 800, 200, Amber), 0.3);   // SECOND LIFE!
+    EXPECT_GT(notice.Share(450, 233, 830, 252, Chalk), 0.15);  // BACK TO THE LAST CHECKPOINT
+    EXPECT_GT(notice.Share(340, 150, 460, 270, Dark), 0.9);    // the notice's box
+    ExpectClassicHud(notice, "classic_second_life");           // the run goes on behind it
+}
+
+TEST_F(DesktopTourTest, TheClassicContinueOfferCountsDownOverTheDimmedRun) {
+    const Picture offer = Shot("classic_continue");
+    ASSERT_TRUE(offer.Loaded());
+    EXPECT_GT(offer.Share(340, 115, 940, 175, RacingRed), 0.6);  // CONTINUE?
+    EXPECT_GT(offer.Share(565, 245, 715, 395, Amber), 0.15);     // the countdown's ring
+    EXPECT_GT(offer.Share(620, 290, 660, 345, Chalk), 0.15);     // its number
+    EXPECT_GT(offer.Share(465, 420, 815, 490, RacingRed), 0.6);  // WATCH VIDEO
+    EXPECT_GT(offer.Share(515, 525, 765, 575, Amber), 0.5);      // NO THANKS
+    EXPECT_LT(offer.Share(0, 90, 320, 720, Sky), 0.01);          // the run is dimmed behind it
+}
+
+TEST_F(DesktopTourTest, TheClassicCompletePanelShowsTheCashAndItsButtonsBesideTheRectangleBanner) {
+    const Picture complete = Shot("classic_complete");
+    ASSERT_TRUE(complete.Loaded());
+    EXPECT_GT(complete.Share(545, 95, 1215, 155, RacingRed), 0.7);   // LEVEL COMPLETE
+    EXPECT_GT(complete.Share(715, 185, 1045, 230, Amber), 0.2);      // +5,000 CASH
+    EXPECT_GT(complete.Share(665, 267, 1095, 333, Amber), 0.6);      // the cash video's button
+    EXPECT_GT(complete.Share(705, 375, 1055, 445, RacingRed), 0.6);  // NEXT LEVEL
+    EXPECT_GT(complete.Share(605, 492, 855, 548, Amber), 0.6);       // RESTART, not under the banner
+    EXPECT_GT(complete.Share(905, 492, 1155, 548, Amber), 0.6);      // HOME
+    EXPECT_GT(complete.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
+    EXPECT_LT(complete.Share(0, 90, 520, 280, Sky), 0.01);           // the level is dimmed behind it
 }
 
 }  // namespace
