@@ -261,7 +261,7 @@ void ExpectClassicHud(const Picture& picture, const char* name) {
 TEST_F(DesktopTourTest, TheClassicIntroCountsOverTheCarBeforeTheHudComesUp) {
     const Picture count = Shot("classic_count");
     ASSERT_TRUE(count.Loaded());
-    EXPECT_GT(count.Share(595, 235, 690, 365, Yellow), 0.25);  // the count's "3"
+    EXPECT_GT(count.Share(595, 130, 690, 250, Yellow), 0.25);  // the count's "3", above the car
     EXPECT_GT(count.Share(0, 0, 1280, 70, Sky), 0.9);          // no HUD bar over the sky yet
     EXPECT_LT(count.Share(495, 600, 785, 700, Dark), 0.1);     // nor the speedometer
 }
