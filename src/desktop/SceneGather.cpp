@@ -9,6 +9,8 @@
 #include "platform/core/World.hpp"
 #include "platform/effects/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/ShapeMeshes.hpp"
 #include "platform/vehicle_kit/BrakeLight.hpp"
 
 namespace rr {
@@ -31,10 +33,24 @@ void GatherParticles(const World& world, std::vector<ParticleInstance>& out) {
 
 }  // namespace
 
+MeshBatch& SceneFrame::BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Texture>& texture) {
+    const auto [found, made] = batchIndex_.try_emplace({mesh.get(), texture.get()}, batches.size());
+    if (made) batches.push_back({mesh, texture, {}});
+    return batches[found->second];
+}
+
 size_t SceneFrame::MeshCount() const {
     size_t n = 0;
-    for (const auto& list : meshes) n += list.size();
+    for (const MeshBatch& batch : batches) n += batch.instances.size();
     return n;
+}
+
+void SceneFrame::Clear() {
+    batches.clear();
+    batchIndex_.clear();
+    lights.clear();
+    particles.clear();
+    camera = CameraView{};
 }
 
 glm::vec3 SceneGather::WorldScale(const SceneObject& object) {
@@ -48,16 +64,24 @@ MeshInstance SceneGather::InstanceOf(const MeshRenderer& renderer) {
     const glm::vec3 extent = WorldScale(object) * renderer.size;
     const glm::mat3 rotation = glm::mat3_cast(object.Rotation());
     MeshInstance m;
-    m.center = object.Position();
-    m.model = glm::translate(glm::mat4(1.0f), m.center) * glm::mat4(rotation) * glm::scale(glm::mat4(1.0f), extent);
+    m.model = glm::translate(glm::mat4(1.0f), object.Position()) * glm::mat4(rotation) * glm::scale(glm::mat4(1.0f), extent);
     m.normal = rotation * glm::mat3(glm::scale(glm::mat4(1.0f), {SafeInverse(extent.x), SafeInverse(extent.y),
                                                                  SafeInverse(extent.z)}));
-    const glm::vec3 size = glm::abs(extent);
+    // The unit solids fill -0.5..0.5; a mesh its own bounds.
+    glm::vec3 low(-0.5f), high(0.5f);
+    if (renderer.mesh) {
+        low = renderer.mesh->boundsMin;
+        high = renderer.mesh->boundsMax;
+    }
+    m.center = glm::vec3(m.model * glm::vec4((low + high) * 0.5f, 1.0f));
+    const glm::vec3 size = glm::abs(extent * (high - low));
     m.radius = 0.5f * glm::length(size);
+    m.uvScale = renderer.uvScale;
     m.color = renderer.color;
     m.unlit = renderer.unlit;
     m.castShadows = renderer.castShadows;
-    m.pattern = std::max({size.x, size.y, size.z}) >= kPatternExtent && renderer.shape != MeshShape::Sphere;
+    m.pattern = std::max({size.x, size.y, size.z}) >= kPatternExtent && !renderer.texture && !renderer.mesh &&
+                renderer.shape != MeshShape::Sphere;
     if (const auto* brake = object.GetComponent<BrakeLight>()) m.glow = std::clamp(brake->intensity, 0.0f, 1.0f);
     return m;
 }
@@ -79,15 +103,13 @@ CameraView SceneGather::ViewOf(const SceneObject& cameraObject, float fieldOfVie
 }
 
 void SceneGather::Gather(const World& world, glm::ivec2 viewport, SceneFrame& frame) {
-    for (auto& list : frame.meshes) list.clear();
-    frame.lights.clear();
-    frame.particles.clear();
-    frame.camera = CameraView{};
+    frame.Clear();
     if (const Camera* camera = Camera::Main())
         frame.camera = ViewOf(camera->Obj(), camera->fieldOfView, camera->nearClip, camera->farClip, viewport);
     for (const MeshRenderer* renderer : MeshRenderer::LiveRenderers()) {
         if (!renderer->Visible() || renderer->color.a <= 0.0f) continue;
-        frame.Of(renderer->shape).push_back(InstanceOf(*renderer));
+        const std::shared_ptr<const Mesh>& mesh = renderer->mesh ? renderer->mesh : ShapeMeshes::Get(renderer->shape);
+        frame.BatchFor(mesh, renderer->texture).instances.push_back(InstanceOf(*renderer));
     }
     for (const Light* light : Light::LiveLights()) {
         if (!light->IsActiveAndEnabled() || light->intensity <= 0.0f) continue;

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <array>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Light.hpp"
@@ -15,8 +17,10 @@ namespace rr {
 
 class SceneObject;
 class World;
+struct Mesh;
+class Texture;
 
-// One solid to draw: its unit shape stretched, turned and placed (see ShapeMeshes).
+// One solid or mesh to draw: stretched, turned and placed (see ShapeMeshes for the solids).
 struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::mat3 normal{1.0f};  // turns unit-shape normals into world directions (unnormalised)
@@ -26,7 +30,15 @@ struct MeshInstance {
     bool unlit = false;
     bool castShadows = true;
     float glow = 0.0f;     // 0..1: how much it shines by itself (a brake light's intensity)
-    bool pattern = false;  // big pieces (the track) get a faint grid so that speed shows
+    bool pattern = false;  // big untextured pieces get a faint grid so that speed shows
+    glm::vec2 uvScale{1.0f};
+};
+
+// Every instance of one mesh with one texture (none: null), drawn together.
+struct MeshBatch {
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Texture> texture;
+    std::vector<MeshInstance> instances;
 };
 
 struct LightInstance {
@@ -56,15 +68,20 @@ struct CameraView {
 // Everything the 3D pass draws this frame, read from the world's render models.
 struct SceneFrame {
     CameraView camera;
-    std::array<std::vector<MeshInstance>, 5> meshes;  // by MeshShape
+    std::vector<MeshBatch> batches;  // in the order first met
     std::vector<LightInstance> lights;
     std::vector<ParticleInstance> particles;
 
-    std::vector<MeshInstance>& Of(MeshShape shape) { return meshes[static_cast<size_t>(shape)]; }
+    // The batch of `mesh` with `texture`, made when first asked for this frame.
+    MeshBatch& BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Texture>& texture);
     size_t MeshCount() const;
+    void Clear();
+
+private:
+    std::map<std::pair<const Mesh*, const Texture*>, size_t> batchIndex_;
 };
 
-// Reads the main camera, the visible mesh renderers, the lights and the live particles of
+// Reads the main camera, the visible mesh renderers (grouped by mesh and texture), the lights and the live particles of
 // the current world. Transforms go through the parents; an object's scale is the product of
 // its own and its ancestors' scales.
 class SceneGather {

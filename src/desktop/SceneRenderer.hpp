@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "desktop/GlProgram.hpp"
+#include "desktop/GpuMeshCache.hpp"
 #include "desktop/SceneGather.hpp"
 
 namespace rr {
 
 struct RenderSettings;
 
-// The 3D pass: the sky gradient with the sun, the solids (instanced by shape, lit by the
+// The 3D pass: the sky gradient with the sun, the meshes (instanced by mesh and texture, lit by the
 // directional and point lights and the ambient, the first directional light casting
 // shadows), see-through solids sorted far to near, particles as soft round billboards,
 // and the fog over all of them. Needs the window's OpenGL context to be current.
@@ -36,29 +37,34 @@ public:
     size_t DrawnMeshes() const { return drawn_; }
 
 private:
-    struct Shape {
-        unsigned vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
-    };
     struct Lighting;
+    // Instances [first, first + count) of the instance buffer, all of one batch.
+    struct Run {
+        size_t batch = 0;
+        size_t first = 0;
+        size_t count = 0;
+    };
 
     // The solids' program for the count of point lights (built when first asked for); null
     // with `error` if it does not build.
     const GlProgram* MeshProgram(bool shadows, int points, std::string& error);
-    void InitShapes();
     void InitShadowMap();
     void DrawSky(const CameraView& camera, const RenderSettings& settings, const Lighting& lighting);
     glm::mat4 DrawShadows(SceneFrame& frame, const Lighting& lighting);
     void DrawMeshes(SceneFrame& frame, const RenderSettings& settings, const Lighting& lighting,
                     const glm::mat4& shadowViewProj);
     void DrawParticles(SceneFrame& frame, const RenderSettings& settings);
-    // Uploads instances and points the shape's instance attributes at them.
-    void Upload(const Shape& shape, const std::vector<float>& data, size_t firstInstance);
+    // Points the mesh's instance attributes at the instance buffer from `firstInstance` on.
+    void PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t firstInstance) const;
+    // Draws each run's mesh instanced, with its texture when `textured`.
+    void DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, bool textured);
 
     // The solids' programs by point-light count and with or without shadows.
     std::array<GlProgram, 2 * (kMaxPointLights + 1)> meshPrograms_;
     GlProgram shadowProgram_, skyProgram_, particleProgram_;
-    std::array<Shape, 5> shapes_{};
+    GpuMeshCache gpu_;
+    int framesSinceSweep_ = 0;
+    std::vector<Run> runs_;
     unsigned instanceBuffer_ = 0;
     unsigned skyVao_ = 0;
     unsigned particleVao_ = 0, particleBuffer_ = 0;

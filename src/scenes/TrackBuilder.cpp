@@ -19,8 +19,10 @@
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderSettings.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/sound/AudioClip.hpp"
 #include "platform/sound/AudioSource.hpp"
+#include "scenes/TrackMeshes.hpp"
 
 namespace rr {
 namespace {
@@ -35,10 +37,68 @@ constexpr int kCutSceneCameraDepth = 10;
 constexpr const char* kPropStillState = "Still";
 constexpr float kPropLoopSeconds = 1.0f;
 
-void BuildBlock(SceneObject& parent, const TrackLayout::Block& block) {
+// Metres along a piece that one texture's length covers: a ramp's chevrons, a hurdle's
+// stripes, the finish banner's checks (the road's and the rails' are TrackMeshes').
+constexpr float kChevronTile = 3.0f;
+constexpr float kStripeTile = 1.0f;
+constexpr float kCheckerTile = 2.0f;
+
+bool Named(const TrackLayout::Block& block, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (block.name == name) return true;
+    return false;
+}
+
+// How a block is drawn: road slabs in asphalt with their markings running along the track,
+// rails in kerb stripes, ramps with hazard chevrons, the finish banner checkered. A turn's
+// segments and rails are drawn by the turn's smooth strips instead (see BuildTurnSurfaces).
+void ShowBlock(SceneObject& object, const TrackLayout::Block& block, const TrackLayout& layout) {
+    const LevelFile::PieceKind kind = layout.Level().track.at(static_cast<size_t>(block.piece)).kind;
+    if (kind == LevelFile::PieceKind::Turn && Named(block, {"Turn", "Rail"})) return;
+    if (Named(block, {"Road", "Finish", "RampBase"})) {
+        MeshRenderer::AddMesh(object, TrackMeshes::Slab(block.size, layout.DistanceTo(block.piece)), block.color,
+                              TextureLibrary::Get("road"));
+        return;
+    }
+    MeshRenderer& shown = MeshRenderer::AddTo(object, block.mesh, block.size, block.color);
+    if (Named(block, {"Rail"})) {
+        shown.texture = TextureLibrary::Get("kerb");
+        shown.uvScale = {1.0f, block.size.z / TrackMeshes::kRailTile};
+    } else if (Named(block, {"Ramp", "Kicker"})) {
+        shown.texture = TextureLibrary::Get("hazard");
+        shown.uvScale = {1.0f, block.size.z / kChevronTile};
+    } else if (Named(block, {"FinishBanner"})) {
+        shown.texture = TextureLibrary::Get("checkered");
+        shown.uvScale = {block.size.x / kCheckerTile, block.size.y / (kCheckerTile * 0.5f)};
+    }
+}
+
+// Each turn's road (and rails) as one smooth strip, so that its segments meet without steps
+// and without the slivers between flat boxes.
+void BuildTurnSurfaces(SceneObject& track, const LevelFile& level, const TrackLayout& layout) {
+    for (size_t i = 0; i < level.track.size(); ++i) {
+        const LevelFile::Piece& piece = level.track[i];
+        if (piece.kind != LevelFile::PieceKind::Turn) continue;
+        const int index = static_cast<int>(i);
+        const glm::vec3 origin = layout.PieceStarts()[i].position;
+        SceneObject& road = track.CreateChild("TurnRoad");
+        road.SetPosition(origin);
+        MeshRenderer::AddMesh(road, TrackMeshes::TurnRoad(layout, index, origin), piece.color.value_or(level.palette.road),
+                              TextureLibrary::Get("road"));
+        if (!piece.rails) continue;
+        for (float side : {-1.0f, 1.0f}) {
+            SceneObject& rail = track.CreateChild("TurnRail");
+            rail.SetPosition(origin);
+            MeshRenderer::AddMesh(rail, TrackMeshes::TurnRail(layout, index, side, origin), level.palette.rail,
+                                  TextureLibrary::Get("kerb"));
+        }
+    }
+}
+
+void BuildBlock(SceneObject& parent, const TrackLayout::Block& block, const TrackLayout& layout) {
     SceneObject& object = parent.CreateChild(block.name);
     object.SetPositionAndRotation(block.center, block.rotation);
-    MeshRenderer::AddTo(object, block.mesh, block.size, block.color);
+    ShowBlock(object, block, layout);
     if (block.hull.empty())
         object.AddComponent<BoxCollider>(block.size);
     else
@@ -121,7 +181,11 @@ void BuildThing(SceneObject& parent, const Placed& placed, const LevelFile& leve
                                                                : "Prop";
     SceneObject& object = parent.CreateChild(name);
     object.SetPositionAndRotation(placed.center, placed.rotation);
-    MeshRenderer::AddTo(object, t.shape, t.size, placed.color);
+    MeshRenderer& shown = MeshRenderer::AddTo(object, t.shape, t.size, placed.color);
+    if (placed.kind == Placed::Kind::Hurdle && t.shape == MeshShape::Box) {
+        shown.texture = TextureLibrary::Get("stripes");
+        shown.uvScale = glm::vec2(t.size.x, t.size.y) / kStripeTile;
+    }
     if (placed.kind == Placed::Kind::Hurdle) {
         object.SetTag(std::string(TrackVolume::kHurdleTag));
         object.AddComponent<BoxCollider>(t.size).isTrigger = true;
@@ -170,7 +234,8 @@ void ApplySky(const TrackBuilder::MakeObject& make, const LevelFile::Sky& sky) {
 void TrackBuilder::Build(const LevelFile& level, const TrackLayout& layout, const MakeObject& make) {
     ApplySky(make, level.sky);
     SceneObject& track = make("Track");
-    for (const TrackLayout::Block& block : layout.Blocks()) BuildBlock(track, block);
+    for (const TrackLayout::Block& block : layout.Blocks()) BuildBlock(track, block, layout);
+    BuildTurnSurfaces(track, level, layout);
     SceneObject& things = make("TrackThings");
     for (const Placed& placed : layout.Things()) BuildThing(things, placed, level);
     for (const TrackLayout::CutSceneSpot& spot : layout.CutScenes()) BuildCutScene(things, spot);

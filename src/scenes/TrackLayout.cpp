@@ -378,6 +378,14 @@ void TrackLayout::AddCheckpoint(int index, float along) {
     checkpoints_.push_back(std::move(c));
 }
 
+float TrackLayout::PieceLength(int piece) const { return LengthOf(level_.track.at(static_cast<size_t>(piece))); }
+
+float TrackLayout::DistanceTo(int piece) const {
+    float distance = 0.0f;
+    for (int i = 0; i < piece; ++i) distance += PieceLength(i);
+    return distance;
+}
+
 int TrackLayout::NearestPiece(glm::vec3 point) const {
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();

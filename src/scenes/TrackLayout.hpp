@@ -92,6 +92,7 @@ public:
 
     explicit TrackLayout(const LevelFile& level);
 
+    const LevelFile& Level() const { return level_; }
     const std::vector<Block>& Blocks() const { return blocks_; }
     const std::vector<Volume>& Volumes() const { return volumes_; }
     const std::vector<Placed>& Things() const { return things_; }
@@ -109,6 +110,10 @@ public:
 
     // The road surface `along` metres into a piece and `offset` metres right of its centre.
     Pose At(int piece, float along, float offset = 0.0f) const;
+    // The length of a piece along its centreline (a turn's arc), and how far along the whole
+    // track's centreline a piece begins.
+    float PieceLength(int piece) const;
+    float DistanceTo(int piece) const;
     // The piece whose centreline passes nearest to a point (ground distance), for messages.
     int NearestPiece(glm::vec3 point) const;
 

@@ -5,6 +5,8 @@
 #include "platform/core/EngineState.hpp"
 
 #include "platform/core/SceneObject.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/Texture.hpp"
 
 namespace rr {
 namespace {
@@ -21,6 +23,16 @@ MeshRenderer& MeshRenderer::AddTo(SceneObject& object, MeshShape shape, glm::vec
     mesh.size = size;
     mesh.color = color;
     return mesh;
+}
+
+MeshRenderer& MeshRenderer::AddMesh(SceneObject& object, std::shared_ptr<const Mesh> mesh, glm::vec4 color,
+                                    std::shared_ptr<const Texture> texture) {
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.texture = std::move(texture);
+    renderer.size = glm::vec3(1.0f);
+    renderer.color = color;
+    return renderer;
 }
 
 void MeshRenderer::OnCreated() { live().push_back(this); }
