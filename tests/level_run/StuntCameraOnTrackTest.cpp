@@ -1,8 +1,9 @@
-// The chase camera on a real level: the game's own world and Bullet colliders, level 1
-// driven by the autopilot through the countdown, the kicker, the banked turn and the ramp
-// jump, and a fall off the side that ends in a respawn.
+// The chase camera on the real levels: the game's own world and Bullet colliders, every
+// shipped level driven by the autopilot from the countdown through its kickers, ramps,
+// banked turns and obstacles to the finish, and a fall off the side that ends in a respawn.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <string>
 
@@ -56,8 +57,10 @@ protected:
     }
 };
 
-TEST_F(StuntCameraOnTrackTest, NeverLooksThroughTheTrackFromTheCountdownToTheFinish) {
-    StartLevel(0);
+class StuntCameraDriveTest : public StuntCameraOnTrackTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StuntCameraDriveTest, NeverLooksThroughTheTrackFromTheCountdownToTheFinish) {
+    StartLevel(GetParam());
     int countdownFrames = 0;
     while (Car().Body().IsKinematic() && countdownFrames < kRunFrameLimit) {
         Frame();
@@ -69,16 +72,26 @@ TEST_F(StuntCameraOnTrackTest, NeverLooksThroughTheTrackFromTheCountdownToTheFin
     LevelData().DriveWithAutopilot();
     int airFrames = 0;
     int frame = 0;
-    for (; frame < 60 * 40 && !Run().missionCompleted; ++frame) {
+    for (; frame < 60 * 120 && !Run().missionCompleted; ++frame) {
         Frame();
         if (Camera().cameraMode != CameraMode::ThirdPerson) continue;
         if (Car().CarInAir) ++airFrames;
         ASSERT_EQ(Fault(), "") << "driving, frame " << frame << Where();
         ASSERT_EQ(TooLow(), "") << "driving, frame " << frame << Where();
     }
-    EXPECT_TRUE(Run().missionCompleted) << "the autopilot did not finish level 1" << Where();
-    EXPECT_GT(airFrames, 60) << "the drive should have flown both jumps";
+    EXPECT_TRUE(Run().missionCompleted) << "the autopilot did not finish the level" << Where();
+    EXPECT_GT(airFrames, 60) << "the drive should have flown its jumps";
 }
+
+int ShippedLevels() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(RAMPRUSH_SOURCE_ASSETS) + "/levels"))
+        count += entry.path().extension() == ".json";
+    return count;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StuntCameraDriveTest, ::testing::Range(0, ShippedLevels()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
 TEST_F(StuntCameraOnTrackTest, CutsToItsPlaceBehindTheCarInTheFrameOfARespawn) {
     StartDriving(0);
