@@ -21,11 +21,42 @@ namespace {
 
 // A ray "without a length limit" still needs an end for Bullet.
 constexpr float kLongestRay = 10000.0f;
-
+// Bullet's sphere keeps its whole radius as margin; a point is probed as a centimetre ball.
+constexpr float kSmallestProbe = 0.01f;
 
 const PhysicsOwner* OwnerOf(const btCollisionObject* object) {
     return static_cast<const PhysicsOwner*>(object->getUserPointer());
 }
+
+bool IsUnder(const SceneObject* object, const SceneObject* root) {
+    for (; root && object; object = object->Parent())
+        if (object == root) return true;
+    return false;
+}
+
+bool IsScenery(const PhysicsOwner& owner, int group, const SceneObject* ignore) {
+    if (owner.trigger || (group & (PhysicsGroup::kStatic | PhysicsGroup::kKinematic)) == 0) return false;
+    return !IsUnder(owner.object, ignore);
+}
+
+// Finds whether anything of the scenery touches the probe; stops looking at the first.
+struct SceneryContact : btCollisionWorld::ContactResultCallback {
+    explicit SceneryContact(const SceneObject* ignore_) : ignore(ignore_) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsOwner* owner = OwnerOf(object);
+        return !touched && owner && owner->object && IsScenery(*owner, proxy->m_collisionFilterGroup, ignore);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0.0f) touched = true;
+        return 0.0f;
+    }
+
+    const SceneObject* ignore;
+    bool touched = false;
+};
 
 template <class T>
 void EraseOne(std::vector<T*>& items, T* item) {
@@ -129,6 +160,32 @@ void PhysicsWorld::RaiseEvents() {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length,
                                                 LayerMask layerMask, bool hitTriggers) {
+    return RaycastAccepting(origin, direction, length, [&](const PhysicsOwner& owner, int) {
+        if (owner.trigger && !hitTriggers) return false;
+        return (LayerBit(owner.object->Layer()) & layerMask) != 0;
+    });
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastScenery(glm::vec3 origin, glm::vec3 direction, float length,
+                                                       const SceneObject* ignore) {
+    return RaycastAccepting(origin, direction, length,
+                            [ignore](const PhysicsOwner& owner, int group) { return IsScenery(owner, group, ignore); });
+}
+
+bool PhysicsWorld::SceneryOverlaps(glm::vec3 center, float radius, const SceneObject* ignore) {
+    Flush();
+    btSphereShape sphere(std::max(radius, kSmallestProbe));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    SceneryContact contact(ignore);
+    dynamics_->contactTest(&probe, contact);
+    return contact.touched;
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastAccepting(
+    glm::vec3 origin, glm::vec3 direction, float length,
+    const std::function<bool(const PhysicsOwner&, int group)>& accept) {
     const float dirLength = glm::length(direction);
     if (!(dirLength > 0.0f) || !(length > 0.0f) || std::isnan(length)) return std::nullopt;
     Flush();
@@ -136,10 +193,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const glm::vec3 unit = direction / dirLength;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * reach);
-    auto found = RayTester::Closest(*dynamics_, from, to, [&](const btCollisionObject& object, int) {
+    auto found = RayTester::Closest(*dynamics_, from, to, [&](const btCollisionObject& object, int group) {
         const PhysicsOwner* owner = OwnerOf(&object);
-        if (!owner || !owner->object || (owner->trigger && !hitTriggers)) return false;
-        return (LayerBit(owner->object->Layer()) & layerMask) != 0;
+        return owner && owner->object && accept(*owner, group);
     });
     if (!found) return std::nullopt;
 

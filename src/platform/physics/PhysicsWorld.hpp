@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <limits>
 #include <memory>
@@ -72,6 +73,17 @@ public:
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float length = kUnlimited,
                                       LayerMask layerMask = kAllLayers, bool hitTriggers = false);
 
+    // The world's solid scenery, which cameras keep clear of: static colliders (track, rails,
+    // props) and kinematic bodies (moving obstacles). Trigger volumes and bodies that physics
+    // moves (cars, loose wheels) are not scenery, nor is anything under `ignore` (the car a
+    // camera follows, held kinematic during a countdown).
+    //
+    // The nearest piece of scenery along the ray within `length` metres.
+    std::optional<RaycastHit> RaycastScenery(glm::vec3 origin, glm::vec3 direction, float length,
+                                             const SceneObject* ignore = nullptr);
+    // Whether a sphere (of radius 0: a point) touches or lies inside any piece of scenery.
+    bool SceneryOverlaps(glm::vec3 center, float radius, const SceneObject* ignore = nullptr);
+
     // Raises "trigger entered" between `visitor` (or the rigid body it belongs to) and the
     // active trigger volume nearest to it whose object carries `tag`, on both objects, as if
     // the visitor had driven in; nothing moves. Returns the trigger's object, or nullptr.
@@ -99,6 +111,8 @@ private:
     void Forget(const PhysicsOwner& owner);
     std::uint64_t NextOwnerId() { return ++lastOwnerId_; }
     void RaiseEvents();
+    std::optional<RaycastHit> RaycastAccepting(glm::vec3 origin, glm::vec3 direction, float length,
+                                               const std::function<bool(const PhysicsOwner&, int group)>& accept);
 
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

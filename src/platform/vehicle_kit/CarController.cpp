@@ -190,6 +190,7 @@ void CarController::Teleport(glm::vec3 position, glm::quat rotation) {
     body_->SetPosition(position);
     steerAngle = 0.0f;
     if (vehicle_) vehicle_->resetSuspension();
+    ++teleports_;
 }
 
 // ---- queries ---------------------------------------------------------------------------

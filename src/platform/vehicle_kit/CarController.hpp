@@ -91,6 +91,8 @@ public:
 
     // Puts the car at rest at a place (kinematic bodies included).
     void Teleport(glm::vec3 position, glm::quat rotation);
+    // How many times the car has been teleported (a camera cuts to its new place).
+    std::uint64_t TeleportCount() const { return teleports_; }
 
     // ---- queries -----------------------------------------------------------------------
     RigidBody& Body() const { return *body_; }
@@ -196,6 +198,7 @@ private:
     float lastBrake_ = 0.0f;
     float lastSteer_ = 0.0f;
     std::uint64_t physicsSteps_ = 0;
+    std::uint64_t teleports_ = 0;
 };
 
 }  // namespace rr

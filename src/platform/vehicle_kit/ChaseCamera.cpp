@@ -6,6 +6,8 @@
 
 #include "platform/core/Clock.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/CinematicCamera.hpp"
 
@@ -22,6 +24,22 @@ constexpr float kFixedHeight = 2.5f;
 // The wheel camera rides just outside the first steering wheel, a little behind it.
 constexpr float kWheelCameraOut = 0.3f;
 constexpr float kWheelCameraBack = 0.5f;
+// A teleport that moves the car further than this cuts the camera to its new place; one
+// that only turns the car where it stands lets the camera swing round, showing the turn.
+constexpr float kCutDistance = 3.0f;
+// Nothing may come this near the camera beside its line of sight: the near plane's corners
+// stand 0.15 m out at the widest field of view, and a wall inside them fills the screen.
+constexpr float kSideClearance = 0.25f;
+// Where that side room is missing, it comes in by a quarter at a time, a few times, to no
+// nearer than a metre from the car.
+constexpr int kSideSteps = 4;
+constexpr float kSideStep = 0.75f;
+constexpr float kNearestReach = 1.0f;
+// How fast it rises back to TPSGroundClearance over the road (1/s): quick enough to be over
+// a ramp before the car lifts off it, slow enough that a kerb is a rise and not a jolt.
+constexpr float kGroundRise = 8.0f;
+// Where it looks for the ground: beneath itself and at thirds of the way to the car.
+constexpr int kGroundSamples = 3;
 
 // Yaw 0 looks along -Z; positive turns left (about +Y).
 float YawOf(glm::vec3 forward) { return std::atan2(-forward.x, -forward.z); }
@@ -66,8 +84,23 @@ void ChaseCamera::Orbit(float yawDegrees, float pitchDegrees) {
 }
 
 void ChaseCamera::OnLateFrame() {
+    CutAfterTeleport();
     UpdateCamera(Time::DeltaTime());
+    ShowFieldOfView();
     snap_ = false;
+}
+
+void ChaseCamera::CutAfterTeleport() {
+    const CarController* car = Target();
+    if (!car) return;
+    const glm::vec3 at = car->Obj().Position();
+    if (car->TeleportCount() != seenTeleports_ && glm::length(at - lastCarPlace_) > kCutDistance) snap_ = true;
+    seenTeleports_ = car->TeleportCount();
+    lastCarPlace_ = at;
+}
+
+void ChaseCamera::ShowFieldOfView() {
+    if (Camera* view = GetComponent<Camera>()) view->fieldOfView = fieldOfView;
 }
 
 void ChaseCamera::UpdateCamera(float dt) {
@@ -102,10 +135,76 @@ void ChaseCamera::ThirdPerson(float dt) {
         height_ += (wantedHeight - height_) * Follow(TPSHeightDamping, dt);
     }
     const float pitch = glm::radians(orbitPitch_);
+    const float rise = TPSDistance * std::sin(pitch);
+    const glm::vec3 focus = Focus();
     glm::vec3 from = at - ForwardOf(yaw_) * (TPSDistance * std::cos(pitch));
-    from.y = height_ + TPSDistance * std::sin(pitch);
-    LookAt(from, at + kUp * TPSLookHeight);
+    from.y = AboveGround({from.x, height_ + rise, from.z}, focus, dt);
+    height_ = from.y - rise;  // it goes on from the height the ground held it at
+    LookAt(EaseClear(focus, from, dt), focus);
     fieldOfView = glm::mix(TPSMinimumFOV, TPSMaximumFOV, std::clamp(car.speed / TPSFOVSpeed, 0.0f, 1.0f));
+}
+
+glm::vec3 ChaseCamera::Focus() const { return Target()->Obj().Position() + kUp * TPSLookHeight; }
+
+float ChaseCamera::AboveGround(glm::vec3 place, glm::vec3 focus, float dt) const {
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    if (!physics) return place.y;
+    const SceneObject* car = &Target()->Obj();
+    // From the focus's height down, so a road rising behind the car lifts the camera too.
+    const float top = std::max(place.y, focus.y);
+    const float reach = top - place.y + TPSGroundClearance;
+    float wanted = place.y;
+    float hardFloor = place.y;
+    // The ground beneath the camera and on the way to the car: at take-off the camera looks
+    // down at the car over the ramp's lip, not up at it across the ramp.
+    for (int i = 0; i < kGroundSamples; ++i) {
+        const glm::vec3 p = glm::mix(place, focus, static_cast<float>(i) / kGroundSamples);
+        const auto ground = physics->RaycastScenery({p.x, top, p.z}, -kUp, reach, car);
+        if (!ground) continue;
+        wanted = std::max(wanted, ground->point.y + TPSGroundClearance);
+        if (i == 0) hardFloor = ground->point.y + TPSClearance;
+    }
+    float y = place.y;
+    if (y < wanted) y += (wanted - y) * (snap_ ? 1.0f : Follow(kGroundRise, dt));
+    return std::max(y, hardFloor);
+}
+
+float ChaseCamera::ClearReach(glm::vec3 from, glm::vec3 direction, float length) const {
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    if (!physics || !(length > 0.0f)) return length;
+    const SceneObject* car = Target() ? &Target()->Obj() : nullptr;
+    float reach = length;
+    // A piece just behind the wanted place would be inside the clearance, so look past it.
+    if (const auto hit = physics->RaycastScenery(from, direction, length + TPSClearance, car))
+        reach = std::min(reach, std::max(hit->distance - TPSClearance, hit->distance * 0.5f));
+    for (int i = 0; i < kSideSteps && reach > kNearestReach; ++i) {
+        if (!physics->SceneryOverlaps(from + direction * reach, kSideClearance, car)) break;
+        reach = std::max(reach * kSideStep, kNearestReach);
+    }
+    return reach;
+}
+
+glm::vec3 ChaseCamera::ClearOf(glm::vec3 from, glm::vec3 place) const {
+    const glm::vec3 offset = place - from;
+    const float length = glm::length(offset);
+    if (length < 1e-4f) return place;
+    const glm::vec3 direction = offset / length;
+    return from + direction * ClearReach(from, direction, length);
+}
+
+glm::vec3 ChaseCamera::EaseClear(glm::vec3 from, glm::vec3 place, float dt) {
+    const glm::vec3 offset = place - from;
+    const float length = glm::length(offset);
+    if (length < 1e-4f) return place;
+    const glm::vec3 direction = offset / length;
+    // In at once, so it never sees through; back out smoothly, so a post passing does not
+    // jerk the picture.
+    const float shortfall = length - ClearReach(from, direction, length);
+    if (snap_ || shortfall >= shortfall_)
+        shortfall_ = shortfall;
+    else
+        shortfall_ += (shortfall - shortfall_) * Follow(TPSPullOutRate, dt);
+    return from + direction * (length - shortfall_);
 }
 
 void ChaseCamera::FirstPerson() {
@@ -130,6 +229,7 @@ void ChaseCamera::FixedCamera() {
         const glm::vec3 ahead = ForwardOf(YawOf(car.Forward()));
         const glm::vec3 right = glm::cross(ahead, kUp);
         fixedSpot_ = at + ahead * (fixedCameraDistance * kFixedAhead) + right * kFixedSide + kUp * kFixedHeight;
+        fixedSpot_ = ClearOf(Focus(), fixedSpot_);
     }
     LookAt(fixedSpot_, at + kUp * TPSLookHeight);
 }
@@ -141,7 +241,7 @@ void ChaseCamera::CinematicShot(float dt) {
     float fov = fieldOfView;
     if (cinematic) cinematic->SetTarget(Target());  // it films the car this camera follows
     if (cinematic && cinematic->Pose(position, rotation, fov)) {
-        Obj().SetPositionAndRotation(position, rotation);
+        Obj().SetPositionAndRotation(ClearOf(Focus(), position), rotation);
         fieldOfView = fov;
     } else {
         ThirdPerson(dt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -18,6 +19,14 @@ class CinematicCamera;
 // it; first person sits in the driver's seat; wheel rides by the front wheel; fixed stands
 // by the road and watches the car pass; cinematic takes the cinematic camera's shot; top
 // looks straight down.
+//
+// It never looks through the world: in third person it keeps TPSClearance short of any
+// track piece or prop between the car and itself (pulling in at once, easing back out),
+// rises to stay TPSGroundClearance over the road beneath it and on the way to the car, and
+// cuts to its place behind the car when the car is teleported away (a respawn) instead of
+// sweeping through the road.
+// Cinematic shots and the fixed camera's spot are pulled in front of the scenery the same
+// way. Its fieldOfView is given to the Camera on its object, when there is one.
 class ChaseCamera : public Component {
 public:
     static inline thread_local ChaseCamera* Instance = nullptr;
@@ -36,6 +45,9 @@ public:
     float fixedCameraDistance = 40.0f;  // the fixed camera moves ahead when the car is this far
     float topHeight = 25.0f;
     float fieldOfView = 60.0f;
+    float TPSClearance = 0.4f;        // m kept from the scenery between the car and the camera
+    float TPSPullOutRate = 2.0f;      // how fast it eases back out once the way is clear (1/s)
+    float TPSGroundClearance = 2.0f;  // m it keeps over the ground between itself and the car
 
     void SetTarget(CarController* car);
     CarController* Target() const { return target_.Get(); }
@@ -67,8 +79,21 @@ protected:
     virtual void UpdateOtherMode(CameraMode /*mode*/, float /*dt*/) {}
 
     void LookAt(glm::vec3 from, glm::vec3 point);
+    // The point above the car that the third-person camera looks at and keeps in sight.
+    glm::vec3 Focus() const;
+    // How far from `from` along the unit `direction` the camera may stand, at most `length`:
+    // short of the first piece of scenery by TPSClearance, with none close beside it.
+    float ClearReach(glm::vec3 from, glm::vec3 direction, float length) const;
+    // `place` moved towards `from` to its clear reach.
+    glm::vec3 ClearOf(glm::vec3 from, glm::vec3 place) const;
 
 private:
+    void CutAfterTeleport();
+    // The height for a camera at `place` that keeps over the ground between it and the car.
+    float AboveGround(glm::vec3 place, glm::vec3 focus, float dt) const;
+    glm::vec3 EaseClear(glm::vec3 from, glm::vec3 place, float dt);
+    void ShowFieldOfView();
+
     Weak<CarController> target_;
     Weak<CinematicCamera> cinematic_;
     float yaw_ = 0.0f;  // radians, where the third-person camera stands round the car
@@ -77,6 +102,9 @@ private:
     float orbitPitch_ = 0.0f;
     float sinceOrbit_ = 0.0f;
     glm::vec3 fixedSpot_{0.0f};
+    float shortfall_ = 0.0f;  // how much nearer than wanted the scenery holds it (m)
+    std::uint64_t seenTeleports_ = 0;
+    glm::vec3 lastCarPlace_{0.0f};
     bool snap_ = true;
 };
 

@@ -155,6 +155,61 @@ TEST_F(PhysicsWorldTest, WedgeSlopesUpTowardsForward) {
     }
 }
 
+// What stands at the origin (a unit piece centred there) and whether cameras treat it as
+// scenery: looked at along a ray from x = 5, and probed with a point and a sphere.
+struct SceneryCase {
+    const char* name;
+    bool scenery;
+};
+
+class SceneryTest : public PhysicsFixture, public ::testing::WithParamInterface<SceneryCase> {
+protected:
+    void SetUp() override {
+        const std::string name = GetParam().name;
+        if (name == "static box") StaticBox("Piece", {0, 0, 0}, {1, 1, 1});
+        if (name == "ramp") {
+            SceneObject& ramp = scene.CreateObject("Piece");
+            ramp.SetPosition({0, -0.5f, 0});
+            ramp.AddComponent<ConvexCollider>(ConvexCollider::Wedge(1.0f, 1.0f, 1.0f));
+        }
+        if (name == "trigger") Trigger("Piece", {0, 0, 0}, {1, 1, 1});
+        if (name == "moving body") Body("Piece", {0, 0, 0}).SetUseGravity(false);
+        if (name == "kinematic obstacle") Body("Piece", {0, 0, 0}).SetKinematic(true);
+        if (name == "under the ignored object") {
+            RigidBody& car = Body("Car", {0, 40, 0});
+            car.SetKinematic(true);
+            SceneObject& part = car.Obj().CreateChild("Piece");
+            part.SetPosition({0, 0, 0});
+            part.AddComponent<BoxCollider>(glm::vec3(1.0f));
+            ignore = &car.Obj();
+        }
+    }
+    const SceneObject* ignore = nullptr;
+};
+
+TEST_P(SceneryTest, RaysAndProbesSeeOnlyTheScenery) {
+    const bool scenery = GetParam().scenery;
+    const auto hit = Physics().RaycastScenery({5, -0.25f, 0}, {-1, 0, 0}, 10.0f, ignore);
+    EXPECT_EQ(hit.has_value(), scenery);
+    if (hit) {
+        EXPECT_NEAR(hit->distance, 4.5f, 0.05f);
+    }
+    EXPECT_EQ(Physics().SceneryOverlaps({0.1f, -0.25f, 0.1f}, 0.0f, ignore), scenery) << "a point inside";
+    EXPECT_EQ(Physics().SceneryOverlaps({0.8f, -0.25f, 0}, 0.35f, ignore), scenery) << "a sphere touching the side";
+    EXPECT_FALSE(Physics().SceneryOverlaps({1.0f, -0.25f, 0}, 0.35f, ignore)) << "a sphere clear of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SceneryTest,
+                         ::testing::Values(SceneryCase{"static box", true}, SceneryCase{"ramp", true},
+                                           SceneryCase{"kinematic obstacle", true}, SceneryCase{"trigger", false},
+                                           SceneryCase{"moving body", false},
+                                           SceneryCase{"under the ignored object", false}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+
 TEST_F(PhysicsWorldTest, FlatConvexGivesAnErrorAndNoShape) {
     Log::Clear();
     SceneObject& bad = scene.CreateObject("FlatRamp");

@@ -5,6 +5,7 @@
 #include "CarFixture.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/vehicle_kit/ChaseCamera.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/vehicle_kit/CinematicCamera.hpp"
 
 using namespace rr;
@@ -112,6 +113,68 @@ TEST_F(ChaseCameraTest, HoldsStillWhileTheTimeScaleIsZero) {
     Frames(world, 30);
     EXPECT_EQ(Eye(), eye);
     Time::SetTimeScale(1.0f);
+}
+
+// The car stands still facing -Z, the camera 6 m behind it at +Z, when a piece of the world
+// comes between them.
+class ChaseCameraSceneryTest : public ChaseCameraTest {
+protected:
+    ChaseCameraSceneryTest() {
+        car.Body().SetKinematic(true);
+        Frames(world, 30);
+    }
+    SceneObject& Box(const std::string& name, glm::vec3 center, glm::vec3 size) {
+        SceneObject& box = scene.CreateObject(name);
+        box.SetPosition(center);
+        box.AddComponent<BoxCollider>(size);
+        return box;
+    }
+    float Behind() const { return Eye().z - car.Obj().Position().z; }
+};
+
+TEST_F(ChaseCameraSceneryTest, PullsInFrontOfAWallAtOnceAndEasesBackOutOnceItIsGone) {
+    ASSERT_NEAR(Behind(), 6.0f, 0.05f);
+    SceneObject& wall = Box("Wall", {0, 2, 3.5f}, {20, 4, 0.4f});  // its near face 3.3 m behind
+    Frames(world, 1);
+    EXPECT_LT(Behind(), 3.3f - camera.TPSClearance + 0.05f);
+    EXPECT_GT(Behind(), 2.0f);
+    EXPECT_TRUE(LooksAtCar());
+
+    wall.GetComponent<BoxCollider>()->SetEnabled(false);
+    Frames(world, 1);
+    const float afterOneFrame = Behind();
+    EXPECT_LT(afterOneFrame, 3.5f) << "it eases out, it does not jump back";
+    Frames(world, 180);
+    EXPECT_NEAR(Behind(), 6.0f, 0.05f);
+}
+
+TEST_F(ChaseCameraSceneryTest, RisesOverTheGroundBetweenItAndTheCarAtOnceAndNeverSinksIntoIt) {
+    // A follow too slow to keep up, and the car lifted onto a 3 m block that reaches back
+    // under the camera: only the ground keeps it out of the block.
+    camera.TPSHeightDamping = 0.05f;
+    Box("Block", {0, 1.5f, 4}, {10, 3, 14});
+    car.Obj().SetPosition(car.Obj().Position() + glm::vec3(0, 3, 0));
+    Frames(world, 1);
+    EXPECT_GE(Eye().y, 3.0f + camera.TPSClearance - 1e-3f);
+    Frames(world, 30);
+    EXPECT_NEAR(Eye().y, 3.0f + camera.TPSGroundClearance, 0.05f);
+    EXPECT_TRUE(LooksAtCar());
+}
+
+TEST_F(ChaseCameraSceneryTest, CutsToItsPlaceBehindTheCarWhenTheCarIsTeleportedAway) {
+    const glm::quat west = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // facing -X
+    car.Teleport({200, 0.05f, 0}, west);
+    Frames(world, 1);
+    EXPECT_NEAR(Eye().x - car.Obj().Position().x, 6.0f, 0.05f);
+    EXPECT_NEAR(Eye().z - car.Obj().Position().z, 0.0f, 0.05f);
+    EXPECT_NEAR(Eye().y - car.Obj().Position().y, camera.TPSHeight, 0.05f);
+    EXPECT_TRUE(LooksAtCar());
+}
+
+TEST_F(ChaseCameraSceneryTest, GivesItsFieldOfViewToTheCameraItMoves) {
+    Camera& view = camera.Obj().AddComponent<Camera>();
+    Frames(world, 1);
+    EXPECT_FLOAT_EQ(view.fieldOfView, camera.TPSMinimumFOV);  // standing still
 }
 
 // A game's own mode, handed over by the camera.
