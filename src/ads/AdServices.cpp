@@ -44,9 +44,11 @@ AppPlatform& AdServices::Platform() {
     return *AppPlatform::Current();
 }
 
-bool AdServices::InstallSimulated() {
+bool AdServices::InstallSimulated(const std::string& consentFile) {
     const bool read = InstallAds();
-    ConsentSdk::Install(std::make_shared<SimulatedConsent>());
+    SimulatedConsent::Options consent;
+    consent.storageFile = consentFile;
+    ConsentSdk::Install(std::make_shared<SimulatedConsent>(consent));
     AppPlatform::Install(std::make_shared<SimulatedAppPlatform>());
     return read;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace rr {
 
 class AdsSdk;
@@ -16,8 +18,9 @@ public:
     static ConsentSdk& Consent();
     static AppPlatform& Platform();
     // Installs the simulated services now (replacing any installed ones); returns false when
-    // the settings file could not be used.
-    static bool InstallSimulated();
+    // the settings file could not be used. The consent service keeps the player's answer in
+    // `consentFile` between runs (empty: for this run only).
+    static bool InstallSimulated(const std::string& consentFile = {});
 };
 
 }  // namespace rr

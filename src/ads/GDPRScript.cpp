@@ -1,5 +1,7 @@
 #include "ads/GDPRScript.hpp"
 
+#include <string>
+
 #include "ads/AdServices.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
@@ -9,6 +11,7 @@ namespace rr {
 
 void GDPRScript::OnCreated() {
     Operations::Bind("GDPRScript.resetGDPRConsentMessage", this, &GDPRScript::resetGDPRConsentMessage);
+    Operations::Bind("GDPRScript.OpenPrivacyChoices", this, &GDPRScript::OpenPrivacyChoices);
 }
 
 void GDPRScript::OnStart() {
@@ -43,9 +46,29 @@ void GDPRScript::OnLoadConsentForm(std::shared_ptr<ConsentForm> form, const Form
     }
     _consentForm = std::move(form);
     if (AdServices::Consent().GetConsentStatus() != ConsentStatus::Required) return;
+    ShowForm();
+}
+
+void GDPRScript::ShowForm() {
     _consentForm->Show([weak = Weak<GDPRScript>(this)](const FormError* showError) {
         if (GDPRScript* self = weak.Get()) self->OnShowForm(showError);
     });
+}
+
+// The form kept from the flow has been shown already (a form shows once), so a fresh one is
+// loaded; the flow then goes on as after any form.
+void GDPRScript::OpenPrivacyChoices() {
+    AdServices::Consent().LoadConsentForm(
+        [weak = Weak<GDPRScript>(this)](std::shared_ptr<ConsentForm> form, const FormError* error) {
+            GDPRScript* self = weak.Get();
+            if (!self) return;
+            if (error || !form) {
+                Log::Error(std::string("Privacy choices: ") + (error ? error->message : "the consent service returned no form."));
+                return;
+            }
+            self->_consentForm = std::move(form);
+            self->ShowForm();
+        });
 }
 
 void GDPRScript::OnShowForm(const FormError* error) {

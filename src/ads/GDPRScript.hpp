@@ -22,6 +22,9 @@ public:
 
     // Clears the stored consent (the test screen's reset button).
     void resetGDPRConsentMessage();
+    // The settings' "privacy choices": the consent form again, whatever the player answered
+    // before, so the answer can be changed.
+    void OpenPrivacyChoices();
 
 protected:
     void OnCreated() override;
@@ -32,6 +35,7 @@ private:
     void LoadConsentForm();
     void OnLoadConsentForm(std::shared_ptr<ConsentForm> form, const FormError* error);
     void OnShowForm(const FormError* error);
+    void ShowForm();
 };
 
 }  // namespace rr

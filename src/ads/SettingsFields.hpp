@@ -11,7 +11,8 @@ class JsonReader;
 // AssetError naming the file and the field.
 class SettingsFields {
 public:
-    // Fails on a field that is not in `known` (a misspelt one would otherwise be ignored).
+    // Fails on a field that is not in `known` (a misspelt one would otherwise be ignored);
+    // keys starting with '_' are notes for people.
     static void OnlyKnown(const JsonReader& reader, std::initializer_list<const char*> known);
     // A required address the device can open: https://, http:// or market://, no spaces.
     static std::string Address(const JsonReader& reader, const std::string& key);

@@ -23,9 +23,24 @@ struct CommandLine {
     int threads = 0;                    // lint-levels: levels driven at once (0: one per core)
     bool verbose = false;               // lint-levels: each level's jumps, hazards and time share too
 
+    // The commands an option may go with, as bits.
+    enum Commands : unsigned { kDemo = 1, kPlay = 2, kSim = 4, kLint = 8, kAll = 15 };
+    // One option the parser takes: what --help lists, and all the parser accepts.
+    struct Option {
+        const char* flag;
+        const char* value;  // the value's name, or nullptr for a switch
+        unsigned commands;
+        const char* text;
+    };
+    static const std::vector<Option>& Options();
+
     // Parses argv[1..]; on a usage error returns nullopt and fills `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    // The synopsis alone (after a usage error).
     static const char* Usage();
+    // --help: the synopsis, what each command and option does, the controls and where saves
+    // live, the way a manual page gives them.
+    static std::string Help();
 };
 
 }  // namespace rr

@@ -54,7 +54,11 @@ struct Face {
     DesktopSettings settings;
     float lastDelta = 1.0f / 60.0f;
 
+    // While the window is up the game runs on a desktop, which opens store pages on the web.
+    ~Face() { Application::SetOnDesktop(false); }
+
     bool Open(std::ostream& err) {
+        Application::SetOnDesktop(true);
         try {
             settings = ReadSettings();
         } catch (const AssetError& e) {

@@ -9,6 +9,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/sdk/Analytics.hpp"
+#include "platform/sdk/ConsentStorage.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Input.hpp"
 #include "scenes/SceneDocuments.hpp"
@@ -52,7 +53,7 @@ bool GameSession::Prepare(std::string& error) {
 void GameSession::Boot() {
     if (world_) return;
     // Each run starts with fresh simulated ad, consent and app-platform services.
-    if (!AdServices::InstallSimulated()) Log::Error("The ad network settings could not be used; using its defaults");
+    if (!AdServices::InstallSimulated(ConsentStorage::PathBeside(prefsPath_))) Log::Error("The ad network settings could not be used; using its defaults");
     if (!build_ && options_.makeBuild) build_ = options_.makeBuild();
     world_ = std::make_unique<World>(build_ ? std::move(*build_) : BuildTable{});
     build_.reset();

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->mode == CommandLine::Mode::Help) {
-        std::cout << CommandLine::Usage();
+        std::cout << CommandLine::Help();
         return 0;
     }
     if (cl->mode == CommandLine::Mode::Version) {

@@ -355,6 +355,8 @@ void GamePlayMasterControl::ReturnToHome() {
 }
 
 void GamePlayMasterControl::NextLevel() {
+    // Pressed again while the level is already on its way, it would move the level on twice.
+    if (LoadingPanel* panel = LoadingPanel::instance; panel && panel->CoveredLoadUnderWay()) return;
     Levels().SetPP_CurrentLevelNumber(Rules::NextSelection(SelectedLevel(), Levels().PP_UnlockedLevels()));
     PlaySFX(AudioClipsType::ButtonPress);
     Ads().HideAdmobBannerRectangle();
@@ -529,7 +531,7 @@ Routine GamePlayMasterControl::RateUsCoroutine() {
 
 void GamePlayMasterControl::RateUsClickAction(int number) {
     if (number == 5) {
-        Application::OpenUrl(PageAddresses::Load().storePage);
+        Application::OpenUrl(PageAddresses::Load().StoreAddress());
         StartRoutine(ShowMissionCompletePanel());
     } else if (number == 4) {
         StartRoutine(ShowMissionCompletePanel());

@@ -270,6 +270,8 @@ void Gameplay::Restart() { LoadScene(BuildIndex::kGameplay, true, true, true); }
 void Gameplay::MainMenu() { LoadScene(BuildIndex::kMainMenu, true, true, true); }
 
 void Gameplay::NextMission() {
+    // Pressed again while the screen is already changing, it would move the level on twice.
+    if (LoadingManager* loader = LoadingManager::Instance; loader && loader->RequestUnderWay()) return;
     Levels().SelectLevelAfter(SelectedLevel());
     LoadScene(BuildIndex::kGameplay, true, true, true);
 }

@@ -7,12 +7,15 @@
 namespace rr {
 namespace {
 
-// The run's car, when `other` is it (or a part of it) and the run is being driven.
+// The run's car, when `other` is it (or a part of it) and the run is being driven. The run
+// holds (gamePaused) from the wreck until the car is back at its spawn point; the car's
+// destroyed mark lasts a second longer, until its wheels are back, and must not count here:
+// a car that dropped off the track in that second fell for good, unwrecked.
 StuntCar* DrivenPlayerCar(SceneObject& other) {
     Gameplay* gameplay = Gameplay::Instance;
     StuntCar* car = gameplay ? gameplay->playerCar.Get() : nullptr;
     if (!car || &other.Root() != &car->Obj().Root()) return nullptr;
-    if (gameplay->RunOver() || gameplay->gamePaused || car->IsCarDestroyed) return nullptr;
+    if (gameplay->RunOver() || gameplay->gamePaused) return nullptr;
     return car;
 }
 

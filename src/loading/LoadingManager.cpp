@@ -1,11 +1,13 @@
 #include "loading/LoadingManager.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "ads/AdsManager.hpp"
 #include "audio/SoundManager.hpp"
 #include "loading/BuildIndex.hpp"
 #include "platform/core/Clock.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
 #include "profile/S_AllLevels.hpp"
@@ -22,9 +24,40 @@ void LoadingManager::OnDestroyed() {
 }
 
 void LoadingManager::LoadScene(int buildIndex, bool withDelay, bool showRectAd, bool ShowAdmobInterstitial) {
+    const Request request{buildIndex, withDelay, showRectAd, ShowAdmobInterstitial};
+    if (underWay_)
+        HoldBehindTheRequestUnderWay(request);
+    else
+        Begin(request);
+}
+
+void LoadingManager::Begin(const Request& request) {
+    underWay_ = request;
     Time::SetTimeScale(1.0f);  // a load may start from a paused level
     StopCarSoundsAndMusic();
-    StartRoutine(OpenLoadingSceneAsync(buildIndex, withDelay, showRectAd, ShowAdmobInterstitial));
+    StartRoutine(OpenLoadingSceneAsync(request.buildIndex, request.withDelay, request.showRectAd,
+                                       request.showInterstitial));
+}
+
+// Two requests running side by side each unloaded and loaded the scenes: two gameplay
+// scenes, two cars, a loading scene left up for good. So a request waits its turn.
+void LoadingManager::HoldBehindTheRequestUnderWay(const Request& request) {
+    if (request.buildIndex == underWay_->buildIndex) {
+        held_.reset();  // the latest wish is the scene already on its way
+        Log::Info("LoadingManager: scene " + std::to_string(request.buildIndex) +
+                  " is already being loaded; the second request is dropped");
+        return;
+    }
+    held_ = request;
+}
+
+Routine LoadingManager::EndRequestOnceGone(std::shared_ptr<AsyncOperation> unload) {
+    // A plain pointer in the condition: GCC 12 releases a shared_ptr captured in a co_await
+    // operand twice.
+    AsyncOperation* op = unload.get();
+    co_await WaitUntil([op] { return !op || op->IsDone(); });
+    underWay_.reset();
+    if (held_) Begin(*std::exchange(held_, std::nullopt));
 }
 
 Routine LoadingManager::OpenLoadingSceneAsync(int buildIndex, bool withDelay, bool showRectAd,
@@ -101,9 +134,18 @@ Routine LoadingManager::LoadingRoutine() {
 }
 
 void LoadingManager::UnloadLoadingScene() {
+    // Every scene of this request is in: a request that waited takes the loading screen over
+    // as it stands, so the loading scene is not brought in again.
+    if (held_) {
+        HideRectangleBanner();
+        Begin(*std::exchange(held_, std::nullopt));
+        return;
+    }
     World& world = GetWorld();
-    if (Scene* loading = world.SceneByBuildIndex(BuildIndex::kLoading)) world.UnloadSceneAsync(*loading);
+    std::shared_ptr<AsyncOperation> unload;
+    if (Scene* loading = world.SceneByBuildIndex(BuildIndex::kLoading)) unload = world.UnloadSceneAsync(*loading);
     HideRectangleBanner();
+    StartRoutine(EndRequestOnceGone(std::move(unload)));
 }
 
 Scene* LoadingManager::GetCurrentLevelScene() const {

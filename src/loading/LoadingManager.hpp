@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ class Scene;
 // scene comes in with its counter, optionally an interstitial and the rectangle banner are
 // shown, every scene the loader brought in before is unloaded, the new ones are loaded
 // additively, and the loading scene goes again. It lives in the persistent scene, which it
-// never unloads.
+// never unloads. One request runs at a time, from LoadScene until its loading scene has
+// gone: a second request for the same scene meanwhile (a double click on PLAY, RESTART
+// pressed twice) is the same press and is dropped; one for another scene is held and runs
+// once the first one's scenes are in, over the same loading screen (the latest held wins).
 class LoadingManager : public Component {
 public:
     static inline thread_local LoadingManager* Instance = nullptr;
@@ -55,11 +59,25 @@ public:
     // "38 %": rounded to the nearest whole number, halves to the even neighbour.
     static std::string CounterText(float progress);
 
+    // A request is under way from LoadScene until its loading scene has gone.
+    bool RequestUnderWay() const { return underWay_.has_value(); }
+
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
 
 private:
+    struct Request {
+        int buildIndex;
+        bool withDelay;
+        bool showRectAd;
+        bool showInterstitial;
+    };
+
+    void Begin(const Request& request);
+    void HoldBehindTheRequestUnderWay(const Request& request);
+    Routine EndRequestOnceGone(std::shared_ptr<AsyncOperation> unload);
+
     Routine OpenLoadingSceneAsync(int buildIndex, bool withDelay, bool showRectAd, bool showInterstitial);
     Routine AsyncLoadingRoutine(int buildIndex, bool withDelay);
     Routine LoadingRoutine();
@@ -76,6 +94,9 @@ private:
     void ShowInterstitialThenGoOn();
     void ShowRectangleBanner();
     void HideRectangleBanner();
+
+    std::optional<Request> underWay_;
+    std::optional<Request> held_;
 };
 
 }  // namespace rr

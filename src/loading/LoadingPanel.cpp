@@ -1,10 +1,12 @@
 #include "loading/LoadingPanel.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "ads/AdsManager.hpp"
 #include "loading/BuildIndex.hpp"
 #include "platform/core/Clock.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
@@ -75,19 +77,48 @@ Routine LoadingPanel::ShowLoadingPanel() {
     Show(LoadingsPanel, false);
 }
 
-void LoadingPanel::ShowLoadingBeforeLevelStart() {
+void LoadingPanel::ShowLoadingBeforeLevelStart() { CoverLoadOf(BuildIndex::Classic::kGameplay); }
+
+void LoadingPanel::ShowLoadingBeforeReturnHome() { CoverLoadOf(BuildIndex::Classic::kHome); }
+
+// Two loads side by side each built the gameplay scene, so a level started twice ("level_start"
+// sent twice, two interstitials). A request waits for the scene under way to be in.
+void LoadingPanel::CoverLoadOf(int scene) {
+    if (CoveredLoadUnderWay()) {
+        if (scene == coveredScene_) {
+            heldScene_.reset();  // the latest wish is the scene already on its way
+            Log::Info("LoadingPanel: scene " + std::to_string(scene) + " is already being loaded; the second request is dropped");
+        } else {
+            heldScene_ = scene;
+        }
+        return;
+    }
+    coveredScene_ = scene;
+    if (scene == BuildIndex::Classic::kGameplay)
+        CoverLevelStart();
+    else
+        CoverReturnHome();
+    if (CoveredLoadUnderWay()) StartRoutine(StartHeldLoadOnceIn());
+}
+
+void LoadingPanel::CoverLevelStart() {
     CoverWithEmptyBar();
     ShowTopBar(false);
-    GetWorld().LoadSceneAsync(BuildIndex::Classic::kGameplay, LoadMode::Single);
+    coveredLoad_ = GetWorld().LoadSceneAsync(BuildIndex::Classic::kGameplay, LoadMode::Single);
     AdsManager::Instance().ShowAdmobInterstitial();
     AdsManager::Instance().ShowBannerRectangle();
     StartDisableLoading();
 }
 
-void LoadingPanel::ShowLoadingBeforeReturnHome() {
+void LoadingPanel::CoverReturnHome() {
     CoverWithEmptyBar();
-    GetWorld().LoadSceneAsync(BuildIndex::Classic::kHome, LoadMode::Single);
+    coveredLoad_ = GetWorld().LoadSceneAsync(BuildIndex::Classic::kHome, LoadMode::Single);
     StartDisableLoading();
+}
+
+Routine LoadingPanel::StartHeldLoadOnceIn() {
+    co_await WaitUntil([this] { return !CoveredLoadUnderWay(); });
+    if (heldScene_) CoverLoadOf(*std::exchange(heldScene_, std::nullopt));
 }
 
 // A covered load started while another is still covered keeps the overlay its full time:

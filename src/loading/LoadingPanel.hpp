@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/AsyncOperation.hpp"
@@ -16,7 +17,9 @@ namespace rr {
 // asks once for the privacy acceptance and loads nothing until it is given; then it loads
 // the home scene behind the overlay. Before a level and on the way home it covers the
 // screen for a fixed real-time span. The bar fills at a fixed rate rather than following the
-// load, and its number runs one step ahead of it.
+// load, and its number runs one step ahead of it. One covered load runs at a time: a second
+// request for the same scene before the first is in (a double press) is dropped, one for the
+// other scene is held and starts once the first is in.
 class LoadingPanel : public Component {
 public:
     static inline thread_local LoadingPanel* instance = nullptr;
@@ -51,6 +54,9 @@ public:
     // step's fill as a whole percentage, the fraction cut off.
     static std::string NumberFor(float fill, float target, float step);
 
+    // A covered load is on its way and its scene not yet in.
+    bool CoveredLoadUnderWay() const { return coveredLoad_ && !coveredLoad_->IsDone(); }
+
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
@@ -58,6 +64,12 @@ protected:
     void OnFrame() override;
 
 private:
+    // Starts the covered load of `scene`, or holds or drops it behind one under way.
+    void CoverLoadOf(int scene);
+    void CoverLevelStart();
+    void CoverReturnHome();
+    Routine StartHeldLoadOnceIn();
+
     Routine ShowLoadingPanel();
     Routine DisableLoading();
     void StartDisableLoading();
@@ -65,6 +77,9 @@ private:
     void CoverWithEmptyBar();
 
     RoutineHandle disableLoading_;
+    std::shared_ptr<AsyncOperation> coveredLoad_;
+    int coveredScene_ = -1;
+    std::optional<int> heldScene_;
 };
 
 }  // namespace rr

@@ -63,8 +63,10 @@ void GaragePanel::UpdatePanel() {
 void GaragePanel::OpenPanel() {
     if (MainMenu* menu = MainMenu::Instance) Show(menu->BackButton, true);
     if (BottomLeftPanel* corner = BottomLeftPanel::Instance) corner->ShowBottomLeftPanel(false);
-    // The car on show may have been bought on the store shelf meanwhile: offer Play, not Buy.
-    if (IsCarBought(currentCar)) ShowOwnership();
+    // A car bought on the store shelf meanwhile is the selection now. An owned car on show
+    // gives way to the selection, so Play drives the car on show and opening never selects
+    // the car shown last; a car still for sale stays on show with its price.
+    if (IsCarBought(currentCar)) UpdatePanel();
     SceneObject* p = panel.Get();
     if (!p) return;
     if (BackStack* history = BackStack::Instance)

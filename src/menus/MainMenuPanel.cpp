@@ -105,7 +105,7 @@ void MainMenuPanel::QuitTheGame() { Application::Quit(); }
 
 void MainMenuPanel::RateUsOnPlayStore() {
     try {
-        Application::OpenUrl(PageAddresses::Load().storePage);
+        Application::OpenUrl(PageAddresses::Load().StoreAddress());
     } catch (const AssetError& e) {
         Log::Error(std::string(e.what()) + "; the store page cannot be opened");
     }

@@ -39,7 +39,7 @@ void MoreGamesPanel::Close() {
 
 void MoreGamesPanel::OpenLink() {
     try {
-        Application::OpenUrl(PageAddresses::Load().developerPage);
+        Application::OpenUrl(PageAddresses::Load().DeveloperAddress());
     } catch (const AssetError& e) {
         Log::Error(std::string(e.what()) + "; the developer's page does not open");
     }

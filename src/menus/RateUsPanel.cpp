@@ -20,7 +20,7 @@ void Show(const std::vector<Weak<SceneObject>>& objects, int index, bool on) {
 
 void OpenStorePage() {
     try {
-        Application::OpenUrl(PageAddresses::Load().storePage);
+        Application::OpenUrl(PageAddresses::Load().StoreAddress());
     } catch (const AssetError& e) {
         Log::Error(std::string(e.what()) + "; the store page does not open");
     }

@@ -1,5 +1,6 @@
 #include "profile/S_MyResources.hpp"
 
+#include "platform/assets/AssetError.hpp"
 #include "platform/assets/CatalogCache.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TemplateLibrary.hpp"
@@ -15,6 +16,21 @@ const Template* Registered(const std::string& name, const char* what) {
     const Template* found = TemplateLibrary::Find(name);
     if (!found) Log::Error(std::string("no panel template \"") + name + "\" is registered for the " + what);
     return found;
+}
+
+// At least one sprite per second of the countdown, indexed by the seconds left; more are
+// kept and never shown. Too few leave the countdown without sprites, with one error line,
+// and the rest of the file (the car pictures, the panels) still counts.
+std::vector<std::string> CountdownSpritesOf(const JsonReader& reader) {
+    std::vector<std::string> sprites = reader.Has("CountdownSprites") ? reader.Strings("CountdownSprites")
+                                                                      : std::vector<std::string>{};
+    if (sprites.size() >= S_MyResources::kCountdownSpriteCount) return sprites;
+    Log::Error(AssetError(reader.File(), "CountdownSprites",
+                          "needs at least " + std::to_string(S_MyResources::kCountdownSpriteCount) +
+                              " sprites (GO, 1, 2, 3), got " + std::to_string(sprites.size()) +
+                              "; the countdown shows no sprites")
+                   .what());
+    return {};
 }
 
 }  // namespace
@@ -38,11 +54,7 @@ const Template* S_MyResources::TryNewCarPanelTemplate() const {
 S_MyResources S_MyResources::FromJson(JsonReader& reader) {
     reader.AllowOnly({"type", "CountdownSprites", "CarButtonSprite", "rateUsPanel", "tryNewCarPanel"});
     S_MyResources resources;
-    resources.CountdownSprites = reader.Strings("CountdownSprites");
-    if (resources.CountdownSprites.size() != kCountdownSpriteCount)
-        reader.Field("CountdownSprites")
-            .Fail("needs " + std::to_string(kCountdownSpriteCount) + " sprites (GO, 1, 2, 3), got " +
-                  std::to_string(resources.CountdownSprites.size()));
+    resources.CountdownSprites = CountdownSpritesOf(reader);
     resources.CarButtonSprite = reader.Has("CarButtonSprite") ? reader.Strings("CarButtonSprite") : std::vector<std::string>{};
     resources.rateUsPanel = reader.String("rateUsPanel", resources.rateUsPanel);
     resources.tryNewCarPanel = reader.String("tryNewCarPanel", resources.tryNewCarPanel);

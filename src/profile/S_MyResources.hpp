@@ -8,8 +8,8 @@
 
 namespace rr {
 
-// Art and panel templates several screens share: the countdown's sprites (0 GO, 1 to 3 the
-// digits), the buy buttons' car pictures (car i >= 1 uses entry i - 1), and the names of
+// Art and panel templates several screens share: the countdown's sprites by seconds left (0
+// GO, 1 to 3 the digits; at least four, any further ones unused), the buy buttons' car pictures (car i >= 1 uses entry i - 1), and the names of
 // the rate-us and try-new-car panel templates in the TemplateLibrary.
 //
 //   {"type": "S_MyResources", "CountdownSprites": ["CountdownGo", "Countdown1", ...],

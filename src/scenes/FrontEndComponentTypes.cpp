@@ -202,7 +202,8 @@ void DeclareAds() {
     ComponentTypes::Declare<InitializeAdsManager>("InitializeAdsManager").Field("TestAds", &InitializeAdsManager::TestAds);
     ComponentTypes::Declare<GDPRScript>("GDPRScript")
         .Field("testDeviceHashedId", &GDPRScript::testDeviceHashedId)
-        .Operation("resetGDPRConsentMessage", &GDPRScript::resetGDPRConsentMessage);
+        .Operation("resetGDPRConsentMessage", &GDPRScript::resetGDPRConsentMessage)
+        .Operation("OpenPrivacyChoices", &GDPRScript::OpenPrivacyChoices);
     ComponentTypes::Declare<AppPlatformInit>("AppPlatformInit");
     ComponentTypes::Declare<InGameAd>("InGameAd")
         .Field("adChangeDelay", &InGameAd::adChangeDelay)

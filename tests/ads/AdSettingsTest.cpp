@@ -3,6 +3,7 @@
 #include "ads/PageAddresses.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/assets/JsonReader.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/sdk/AdNetworkSettings.hpp"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,26 @@ TEST(AdSettingsTest, TheBuildsSettingsFilesAreUsable) {
     const AdNetworkSettings network = AdNetworkSettings::Load();
     EXPECT_GE(network.fillRate, 0.0f);
     EXPECT_LE(network.fillRate, 1.0f);
+}
+
+// A desktop has no store app to open market:// links: it opens the same pages on the web,
+// while a phone (and the headless face standing in for one) opens the store links.
+TEST(AdSettingsTest, ADesktopOpensTheStorePagesOnTheWeb) {
+    const PageAddresses pages = PageAddresses::Load();
+    ASSERT_EQ(pages.storePage.rfind("market://", 0), 0u);
+    ASSERT_EQ(pages.storeWebPage.rfind("https://", 0), 0u);
+    ASSERT_EQ(pages.developerWebPage.rfind("https://", 0), 0u);
+    for (const bool desktop : {false, true}) {
+        Application::SetOnDesktop(desktop);
+        EXPECT_EQ(pages.StoreAddress(), desktop ? pages.storeWebPage : pages.storePage) << desktop;
+        EXPECT_EQ(pages.DeveloperAddress(), desktop ? pages.developerWebPage : pages.developerPage) << desktop;
+    }
+    Application::SetOnDesktop(false);
+    // A store page that is on the web already needs no twin.
+    const auto json = nlohmann::json::parse(R"({"privacyPolicy": "https://p", "storePage": "https://s", "developerPage": "https://d"})");
+    const PageAddresses web = PageAddresses::FromJson(JsonReader(json, PageAddresses::kFile));
+    EXPECT_EQ(web.storeWebPage, "https://s");
+    EXPECT_EQ(web.developerWebPage, "https://d");
 }
 
 TEST(AdSettingsTest, AbsentTestIdentifiersAreThePublishedOnesAndEmptyLiveOnesStay) {
@@ -97,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"AddressWithASpace", kPages,
                 R"({"privacyPolicy": "https://a b", "storePage": "market://x", "developerPage": "https://d"})",
                 "settings/x.json: privacyPolicy: is not a usable address: \"https://a b\""},
+        BadFile{"StoreLinkWithoutItsWebPage", kPages,
+                R"({"privacyPolicy": "https://p", "storePage": "market://x", "developerPage": "https://d"})",
+                "settings/x.json: storeWebPage: missing (a desktop cannot open market://x)"},
+        BadFile{"WebPageThatIsAStoreLink", kPages,
+                R"({"privacyPolicy": "https://p", "storePage": "https://s", "developerPage": "market://d",
+                    "developerWebPage": "market://d"})",
+                "settings/x.json: developerWebPage: must be a web address (https:// or http://), got \"market://d\""},
         BadFile{"NoHouseAds", kHouse, R"({"ads": []})", "settings/x.json: ads: must hold at least one house ad"},
         BadFile{"HouseAdNotAnObject", kHouse, R"({"ads": ["x"]})", "settings/x.json: ads[0]: expected an object, got \"x\""},
         BadFile{"FillRateAboveOne", kNetwork, R"({"fillRate": 1.5})",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "LevelRunFixture.hpp"
 #include "level_run/Gameplay.hpp"
@@ -165,6 +166,39 @@ TEST_F(GameplayLivesTest, AVideoClosedWithoutItsRewardLeavesTheGiveUpControl) {
     Run().OnRespawnAdComplete();
     EXPECT_TRUE(Run().gamePaused);
 }
+
+// Back from a wreck, the car's destroyed mark lasts one more second (until its wheels are
+// back). Hurdles, the falling zone and the finish once ignored the car in that second, so a
+// car that dropped off the track then fell for good; they must count from the moment the car
+// is back and driving.
+class BackFromAWreckTest : public test::LevelRunFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        LevelRunFixture::SetUp();
+        StartDriving(1);  // level 2 has hurdles
+    }
+};
+
+TEST_P(BackFromAWreckTest, EveryVolumeCountsOnceTheCarIsBack) {
+    const std::string tag = GetParam();
+    Crash();
+    Seconds(1.0);
+    ASSERT_TRUE(Enter(tag)) << "level 2 has no volume tagged " << tag;
+    Frames(2);
+    EXPECT_FALSE(Run().missionCompleted) << "a wrecked car finishes nothing";
+    ASSERT_GE(FramesUntil([this] { return !Run().gamePaused; }, kRunFrameLimit), 0) << "the car never came back";
+    ASSERT_TRUE(Car().IsCarDestroyed) << "the test wants the second in which the wheels are not back yet";
+    ASSERT_EQ(Run().RemainingLives(), 1);
+    ASSERT_TRUE(Enter(tag));
+    if (tag == "Finish") {
+        EXPECT_TRUE(Run().missionCompleted);
+        return;
+    }
+    EXPECT_GE(FramesUntil([this] { return Run().RemainingLives() == 0; }, kRunFrameLimit), 0)
+        << "the " << tag << " did not wreck the car";
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, BackFromAWreckTest, ::testing::Values("Hurdle", "Respawner", "Finish"));
 
 }  // namespace
 }  // namespace rr

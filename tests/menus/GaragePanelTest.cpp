@@ -258,8 +258,8 @@ TEST_F(GaragePanelTest, ACarBoughtOnTheShelfWhileOnShowIsNeverPaidForTwice) {
     Store().CarBuyButtons[0].Get()->BuyWithCash();
     ASSERT_TRUE(Cars().IsCarBought(1));
     const int cash = Cash();
-    Cars().SetPP_CurrentCar(0);
     Call("GaragePanel.OpenPanel");
+    EXPECT_EQ(ModelsShown(), std::vector<int>{1});
     EXPECT_TRUE(Shown("PlayCar"));
     EXPECT_FALSE(Shown("BuyCarButton"));
     EXPECT_EQ(Cars().PP_CurrentCar(), 1) << "the car on show is the car Play drives";

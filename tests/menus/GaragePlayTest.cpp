@@ -2,6 +2,7 @@
 
 #include "level_run/Gameplay.hpp"
 #include "loading/BuildIndex.hpp"
+#include "menus/CarBuyButton.hpp"
 #include "menus/GarageFixture.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "vehicle/StuntCar.hpp"
@@ -51,6 +52,28 @@ TEST_F(GaragePlayTest, AfterARestartPlayDrivesTheStoredCar) {
     StuntCar* car = PlayAndWaitForTheCar();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->Template().name, Cars().carTemplates[3]->name);
+}
+
+// Buying on the store shelf selects the car; opening the garage afterwards must not put the
+// car it showed last back as the selection.
+TEST_F(GaragePlayTest, AfterAShelfPurchaseTheGarageShowsAndPlayDrivesTheBoughtCar) {
+    Call("GaragePanel.OpenPanel");
+    Call("MainMenu.GoBack");
+    SetCash(Price(2) + 10);
+    CarBuyButton* sellsCar2 = nullptr;
+    for (const auto& button : Store().CarBuyButtons)
+        if (button.Get() && button.Get()->id == 2) sellsCar2 = button.Get();
+    ASSERT_NE(sellsCar2, nullptr);
+    sellsCar2->BuyWithCash();
+    ASSERT_EQ(Cars().PP_CurrentCar(), 2);
+    Call("GaragePanel.OpenPanel");
+    Seconds(0.2);
+    EXPECT_EQ(Cars().PP_CurrentCar(), 2);
+    EXPECT_EQ(ModelsShown(), std::vector<int>{2});
+    EXPECT_TRUE(Shown("PlayCar"));
+    StuntCar* car = PlayAndWaitForTheCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->Template().name, Cars().carTemplates[2]->name);
 }
 
 }  // namespace

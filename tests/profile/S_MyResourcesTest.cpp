@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/assets/Assets.hpp"
@@ -39,16 +40,43 @@ TEST_F(S_MyResourcesTest, SpritesAreLookedUpBySecondsLeftAndByCarAfterTheStarter
     for (int none : {-1, 4}) EXPECT_EQ(resources.CountdownSprite(none), "") << none;
 }
 
-TEST_F(S_MyResourcesTest, ACountdownWithoutFourSpritesIsNamedAndTheDefaultsStandIn) {
-    test::TempFolder folder;
-    folder.Write("resources/S_MyResources.json",
-                 R"({"type": "S_MyResources", "CountdownSprites": ["Go", "1", "2"], "rateUsPanel": "Other"})");
-    AssetPaths::SetRoot(folder.Path().string());
-    const S_MyResources& resources = *S_MyResources::Instance();
-    EXPECT_TRUE(Log::Contains("S_MyResources.json"));
-    EXPECT_TRUE(Log::Contains("CountdownSprites"));
-    EXPECT_TRUE(resources.CountdownSprites.empty());
-    EXPECT_EQ(resources.rateUsPanel, "RateUsPanel");
+// A countdown list of the wrong length once threw the whole file away, car pictures
+// included. At least four count; fewer are named in one line and the rest of the file stays.
+TEST_F(S_MyResourcesTest, TheCountdownNeedsAtLeastFourSpritesAndNeverCostsTheRestOfTheFile) {
+    struct Case {
+        const char* sprites;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {R"(["Go", "1", "2", "3"])", {"Go", "1", "2", "3"}},
+        {R"(["Go", "1", "2", "3", "4"])", {"Go", "1", "2", "3", "4"}},
+        {R"(["Go", "1", "2"])", {}},
+        {R"([])", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprites);
+        Log::Clear();
+        S_MyResources::ResetInstance();
+        Assets::ClearCache();
+        test::TempFolder folder;
+        folder.Write("resources/S_MyResources.json",
+                     std::string(R"({"type": "S_MyResources", "CountdownSprites": )") + c.sprites +
+                         R"(, "CarButtonSprite": ["CarA", "CarB"], "rateUsPanel": "Other"})");
+        AssetPaths::SetRoot(folder.Path().string());
+        const S_MyResources& resources = *S_MyResources::Instance();
+        EXPECT_EQ(resources.CountdownSprites, c.kept);
+        EXPECT_EQ(resources.CarButtonSprite, (std::vector<std::string>{"CarA", "CarB"}));
+        EXPECT_EQ(resources.rateUsPanel, "Other");
+        if (c.kept.empty()) {
+            ASSERT_EQ(Log::History().size(), 1u);
+            EXPECT_TRUE(Log::Contains("resources/S_MyResources.json: CountdownSprites: needs at least 4"));
+            EXPECT_EQ(resources.CountdownSprite(3), "");
+        } else {
+            EXPECT_TRUE(Log::History().empty());
+            EXPECT_EQ(resources.CountdownSprite(0), "Go");
+            EXPECT_EQ(resources.CountdownSprite(3), "3");
+        }
+    }
 }
 
 }  // namespace

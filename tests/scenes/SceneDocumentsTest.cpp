@@ -64,6 +64,8 @@ private:
 
 // The store opens from the menu only: in a level its button stays hidden.
 const std::set<std::string> kMenuOnly = {"StorePanel.OpenPanel"};
+// Bound by the persistent scene, which stays loaded under every level.
+const std::set<std::string> kPersistent = {"GDPRScript.OpenPrivacyChoices"};
 
 class SceneDocumentsTest : public test::LevelRunFixture {};
 
@@ -78,6 +80,7 @@ TEST_F(SceneDocumentsTest, EveryOperationItsControlsAndPanelAnimationCallIsBound
     ASSERT_TRUE(named.count("Gameplay.Pause") && named.count("SettingsPanel.SetTiltControls") && named.count("GameplayPanels.Show") &&
                 named.count("RateUsPanel.FillStars"))
         << "the walk missed the document's controls, its included settings panel, its templates or its animation";
+    for (const std::string& operation : kPersistent) EXPECT_TRUE(Operations::Has(operation)) << operation;
     // The menu's bindings stay registered after it goes; only the level's may count.
     Operations::Clear();
     StartLevel(0);
@@ -91,7 +94,7 @@ TEST_F(SceneDocumentsTest, EveryOperationItsControlsAndPanelAnimationCallIsBound
     }
     Frame();
     for (const std::string& operation : named)
-        if (!kMenuOnly.count(operation)) EXPECT_TRUE(Operations::Has(operation)) << operation << " is not bound in a level";
+        if (!kMenuOnly.count(operation) && !kPersistent.count(operation)) EXPECT_TRUE(Operations::Has(operation)) << operation << " is not bound in a level";
 }
 
 

@@ -17,6 +17,7 @@ struct AppState {
     static constexpr bool kKeptAcrossRuns = true;
     bool quit = false;
     bool headless = true;
+    bool onDesktop = false;
     std::vector<std::string> opened;
 };
 
@@ -53,6 +54,8 @@ void Application::OpenUrl(const std::string& url) {
 
 void Application::SetHeadless(bool headless) { app().headless = headless; }
 bool Application::Headless() { return app().headless; }
+void Application::SetOnDesktop(bool onDesktop) { app().onDesktop = onDesktop; }
+bool Application::OnDesktop() { return app().onDesktop; }
 const std::vector<std::string>& Application::OpenedUrls() { return app().opened; }
 void Application::ClearOpenedUrls() { app().opened.clear(); }
 

@@ -18,6 +18,11 @@ public:
     static void OpenUrl(const std::string& url);
     static void SetHeadless(bool headless);
     static bool Headless();
+    // Whether the device is a desktop computer (the window face says so): it has no store
+    // app, so the game opens store pages on the web. Off on the headless face, which stands
+    // for the phone the game was made for.
+    static void SetOnDesktop(bool onDesktop);
+    static bool OnDesktop();
     static const std::vector<std::string>& OpenedUrls();
     static void ClearOpenedUrls();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sdk/ConsentStorage.hpp"
 #include "platform/sdk/SdkTimers.hpp"
 
 namespace rr {
@@ -22,7 +23,9 @@ struct SimulatedConsent::Service {
     Done showDone;
     int updateCalls = 0, formsLoaded = 0, formsShown = 0, resetCalls = 0;
 
-    explicit Service(Options o) : options(std::move(o)) {}
+    ConsentStorage storage;
+
+    explicit Service(Options o) : options(std::move(o)), storage(options.storageFile) { consentGiven = storage.Load(); }
 
     DebugGeography RegionFor(const ConsentRequestParameters& parameters) const {
         const ConsentDebugSettings& debug = parameters.debugSettings;
@@ -82,6 +85,7 @@ std::string SimulatedConsent::Service::CloseForm(std::optional<bool> answer) {
     if (answer) {
         consentGiven = answer;
         status = ConsentStatus::Obtained;
+        storage.Save(*answer);
     }
     showing.reset();
     Deliver(timers, 0.0, std::exchange(showDone, nullptr), std::nullopt);
@@ -132,6 +136,7 @@ void SimulatedConsent::Reset() {
     Service& s = *service_;
     ++s.resetCalls;
     s.consentGiven.reset();
+    s.storage.Forget();
     s.status = ConsentStatus::Unknown;
     s.formAvailable = false;
 }

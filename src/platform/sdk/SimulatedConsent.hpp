@@ -15,7 +15,9 @@ namespace rr {
 // identifier is in the request's list). A form is available inside the EEA unless set
 // otherwise; a shown form stays until the player answers or dismisses it. Errors of the
 // update, the load and the show can be injected. Results arrive after `latency` seconds of
-// real time on the main thread. The answer is kept for the life of the service.
+// real time on the main thread. The answer is kept in the service's storage (a file beside
+// the save, or memory only), so a player who answered is not asked again on the next run;
+// a reset forgets it.
 class SimulatedConsent : public ConsentSdk {
 public:
     static constexpr int kInternalError = 1;
@@ -27,6 +29,8 @@ public:
         DebugGeography region = DebugGeography::NotEea;  // where the device really is
         bool testDevice = true;
         std::string hashedDeviceId;
+        // Where the answer is kept between runs; empty: for the life of the service only.
+        std::string storageFile;
     };
 
     explicit SimulatedConsent(Options options);
