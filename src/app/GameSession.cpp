@@ -15,6 +15,17 @@
 #include "scenes/SceneDocuments.hpp"
 
 namespace rr {
+namespace {
+
+std::string NoDataFolder(const std::string& argv0) {
+    std::string looked;
+    for (const auto& place : AssetPaths::Candidates(AssetPaths::RunningBinary(argv0)))
+        looked += (looked.empty() ? "" : ", ") + place.string();
+    if (looked.empty()) looked = "nowhere (the program cannot tell where it is)";
+    return "cannot find the game's data folder (looked in " + looked + "); give --assets DIR";
+}
+
+}  // namespace
 
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {}
 
@@ -27,8 +38,7 @@ GameSession::~GameSession() {
 bool GameSession::Prepare(std::string& error) {
     auto assets = AssetPaths::Locate(options_.argv0, options_.assetsDir);
     if (!assets) {
-        error = options_.assetsDir ? "assets folder " + *options_.assetsDir + " does not exist"
-                                   : "cannot find the game's assets folder (give --assets DIR)";
+        error = options_.assetsDir ? "assets folder " + *options_.assetsDir + " does not exist" : NoDataFolder(options_.argv0);
         return false;
     }
     AssetPaths::SetRoot(*assets);

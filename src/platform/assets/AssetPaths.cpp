@@ -1,5 +1,6 @@
 #include "platform/assets/AssetPaths.hpp"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -30,6 +31,14 @@ fs::path tidy(const fs::path& path) {
     return ec ? path : result;
 }
 
+// A binary under the build folder is a developer's run, which reads the source tree's data.
+bool inBuildTree(const fs::path& binary) {
+    const fs::path build = tidy(RAMPRUSH_BUILD_TREE);
+    const fs::path dir = tidy(binary).parent_path();
+    const auto [end, rest] = std::mismatch(build.begin(), build.end(), dir.begin(), dir.end());
+    return end == build.end();
+}
+
 }  // namespace
 
 void AssetPaths::SetRoot(fs::path root) {
@@ -58,17 +67,21 @@ std::optional<fs::path> AssetPaths::LocateFor(const fs::path& binary, const std:
         if (!isDirectory(*overrideDir)) return std::nullopt;
         return tidy(*overrideDir);
     }
-    std::vector<fs::path> candidates;
-    if (!binary.empty()) {
-        const fs::path dir = binary.parent_path();
-        candidates.push_back(dir / "assets");
-        candidates.push_back(dir / ".." / "share" / "ramprush" / "assets");
-    }
-    candidates.emplace_back(RAMPRUSH_SOURCE_ASSETS);
-    for (const fs::path& candidate : candidates) {
+    for (const fs::path& candidate : Candidates(binary)) {
         if (isDirectory(candidate / "resources")) return tidy(candidate);
     }
     return std::nullopt;
+}
+
+std::vector<fs::path> AssetPaths::Candidates(const fs::path& binary) {
+    std::vector<fs::path> candidates;
+    if (!binary.empty()) {
+        const fs::path dir = binary.parent_path();
+        candidates.push_back(tidy(dir / "assets"));
+        candidates.push_back(tidy(dir / RAMPRUSH_DATA_FROM_BINARY));
+        if (inBuildTree(binary)) candidates.push_back(tidy(RAMPRUSH_SOURCE_ASSETS));
+    }
+    return candidates;
 }
 
 fs::path AssetPaths::RunningBinary(const std::string& argv0) {

@@ -9,13 +9,13 @@ namespace fs = std::filesystem;
 namespace rr {
 namespace {
 
-// An installed layout: <tmp>/bin/ramprush beside <tmp>/bin/assets, and
-// <tmp>/share/ramprush/assets.
+// An installed layout: <tmp>/bin/ramprush beside <tmp>/bin/assets, and the data folder
+// <tmp>/share/ramprush.
 class AssetPathsTest : public testing::Test {
 protected:
     fs::path Binary() const { return folder.Path() / "bin" / "ramprush"; }
     fs::path Beside() const { return folder.Path() / "bin" / "assets"; }
-    fs::path Shared() const { return folder.Path() / "share" / "ramprush" / "assets"; }
+    fs::path Shared() const { return folder.Path() / "share" / "ramprush"; }
     void MakeAssets(const fs::path& dir) const { fs::create_directories(dir / "resources"); }
 
     test::TempFolder folder;
@@ -47,15 +47,17 @@ TEST_F(AssetPathsTest, SharedFolderIsNextAndNeedsResources) {
     EXPECT_EQ(AssetPaths::LocateFor(Binary(), std::nullopt), Shared());
 }
 
-TEST_F(AssetPathsTest, SourceTreeIsTheLastResort) {
+TEST_F(AssetPathsTest, SourceTreeServesOnlyABuildTreeRun) {
+    const fs::path source = fs::canonical(RAMPRUSH_SOURCE_ASSETS);
+    const fs::path built = fs::path(RAMPRUSH_BUILD_TREE) / "ramprush";
+    ASSERT_TRUE(fs::is_directory(source / "resources"));
+    EXPECT_EQ(AssetPaths::LocateFor(built, std::nullopt), source);
+    EXPECT_EQ(AssetPaths::Candidates(built).back(), source);
+    // Installed elsewhere, with its data missing, it finds nothing rather than the tree it
+    // was built from.
     fs::create_directories(Beside());
-    const fs::path source = RAMPRUSH_SOURCE_ASSETS;
-    const auto found = AssetPaths::LocateFor(Binary(), std::nullopt);
-    if (fs::is_directory(source / "resources")) {
-        EXPECT_EQ(found, fs::canonical(source));
-    } else {
-        EXPECT_EQ(found, std::nullopt);
-    }
+    EXPECT_EQ(AssetPaths::LocateFor(Binary(), std::nullopt), std::nullopt);
+    EXPECT_EQ(AssetPaths::Candidates(Binary()), (std::vector<fs::path>{Beside(), Shared()}));
 }
 
 TEST_F(AssetPathsTest, RunningBinaryIsThisProgram) {
