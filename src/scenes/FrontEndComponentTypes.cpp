@@ -5,6 +5,7 @@
 #include "ads/GDPRScript.hpp"
 #include "ads/InGameAd.hpp"
 #include "ads/InitializeAdsManager.hpp"
+#include "ads/TopBannerRoom.hpp"
 #include "audio/SoundManager.hpp"
 #include "loading/LoadingDetails.hpp"
 #include "loading/LoadingManager.hpp"
@@ -204,6 +205,7 @@ void DeclareAds() {
         .Field("testDeviceHashedId", &GDPRScript::testDeviceHashedId)
         .Operation("resetGDPRConsentMessage", &GDPRScript::resetGDPRConsentMessage);
     ComponentTypes::Declare<AppPlatformInit>("AppPlatformInit");
+    ComponentTypes::Declare<TopBannerRoom>("TopBannerRoom");
     ComponentTypes::Declare<InGameAd>("InGameAd")
         .Field("adChangeDelay", &InGameAd::adChangeDelay)
         .Operation("openInHouseAd", &InGameAd::openInHouseAd);
