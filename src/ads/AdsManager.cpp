@@ -55,6 +55,12 @@ void AdsManager::OnCreated() { instance = this; }
 
 void AdsManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
+    interstitialShowing_ = rewardedShowing_ = appOpenShowing_ = false;
+    HoldGameWhileAdShows();
+}
+
+void AdsManager::HoldGameWhileAdShows() {
+    GetWorld().GetClock().SetHeld(interstitialShowing_ || rewardedShowing_ || appOpenShowing_);
 }
 
 AdsSdk& AdsManager::Sdk() { return AdServices::Ads(); }
@@ -245,6 +251,7 @@ void AdsManager::RegisterInterstitialHandlers(InterstitialAd& ad) {
 
 void AdsManager::FinishInterstitial() {
     interstitialShowing_ = false;
+    HoldGameWhileAdShows();
     if (auto done = std::exchange(interstitialDone_, nullptr)) done();
 }
 
@@ -270,6 +277,7 @@ void AdsManager::ShowAdmobInterstitial(std::function<void()> whenDone) {
         return;
     }
     interstitialShowing_ = true;
+    HoldGameWhileAdShows();
     if (!whenDone) return;
     if (auto earlier = std::exchange(interstitialDone_, nullptr)) {
         interstitialDone_ = [earlier = std::move(earlier), whenDone = std::move(whenDone)] {
@@ -338,6 +346,7 @@ void AdsManager::RegisterRewardedHandlers(RewardedAd& ad) {
         AdsManager* self = weak.Get();
         if (!self) return;
         self->rewardedShowing_ = false;
+        self->HoldGameWhileAdShows();
         self->Guarded("rewarded closed", [self] {
             Log::Info("Rewarded ad full screen content closed.");
             self->StartRoutine(self->RequestRewarded(5.0f));
@@ -346,7 +355,10 @@ void AdsManager::RegisterRewardedHandlers(RewardedAd& ad) {
         });
     };
     ad.OnAdFullScreenContentFailed = [weak](const AdError& error) {
-        if (AdsManager* self = weak.Get()) self->rewardedShowing_ = false;
+        if (AdsManager* self = weak.Get()) {
+            self->rewardedShowing_ = false;
+            self->HoldGameWhileAdShows();
+        }
         Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
     };
 }
@@ -367,7 +379,10 @@ void AdsManager::ShowAdmobRewarded(int value) {
         });
         shown = true;
     });
-    if (shown) rewardedShowing_ = true;
+    if (shown) {
+        rewardedShowing_ = true;
+        HoldGameWhileAdShows();
+    }
     StartRoutine(RequestRewarded(shown ? 10.0f : 5.0f));
 }
 
@@ -439,12 +454,18 @@ void AdsManager::RegisterAppOpenHandlers(AppOpenAd& ad) {
     ad.OnAdPaid = [](const AdValue& value) { Log::Info(Paid("App open ad", value)); };
     ad.OnAdFullScreenContentClosed = [weak] {
         Log::Info("App open ad full screen content closed.");
-        if (AdsManager* self = weak.Get()) self->LoadAppOpenAd();
+        if (AdsManager* self = weak.Get()) self->AppOpenGone();
     };
     ad.OnAdFullScreenContentFailed = [weak](const AdError& error) {
         Log::Info("App open ad failed to open full screen content with error : " + error.ToString());
-        if (AdsManager* self = weak.Get()) self->LoadAppOpenAd();
+        if (AdsManager* self = weak.Get()) self->AppOpenGone();
     };
+}
+
+void AdsManager::AppOpenGone() {
+    appOpenShowing_ = false;
+    HoldGameWhileAdShows();
+    LoadAppOpenAd();
 }
 
 bool AdsManager::IsOpenAppAdAvailable() {
@@ -460,6 +481,8 @@ void AdsManager::ShowAppOpenAd() {
         if (appOpenAd && appOpenAd->CanShowAd() && CanShowAppOpenAd) {
             Log::Info("Showing app open ad.");
             appOpenAd->Show();
+            appOpenShowing_ = true;
+            HoldGameWhileAdShows();
         } else {
             Log::Info("App open ad is not ready yet.");
         }

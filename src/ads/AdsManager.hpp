@@ -111,6 +111,8 @@ private:
     Routine RequestRewarded(float delay);
     Routine AppOpenCooldown(float delay);
     void LoadAppOpenAd();
+    // The shown app-open ad has closed or failed to open: a fresh one is loaded.
+    void AppOpenGone();
 
     void OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, const AdError* error);
     void OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, const AdError* error);
@@ -121,6 +123,9 @@ private:
     void OnUserEarnedReward(const std::string& type, double amount);
     void StartCooldown(float delay);
     void FinishInterstitial();
+    // A full-screen ad covers the game: the world's game time stands still until the last
+    // one has gone (a reward handed back meanwhile takes effect once the player is back).
+    void HoldGameWhileAdShows();
     // Puts a new banner view in `field`, releasing the view it replaces; the new view stays
     // hidden unless the replaced one was on screen.
     void PlaceBannerView(std::shared_ptr<BannerView>& field, bool& visible, std::shared_ptr<BannerView> view);
@@ -135,6 +140,7 @@ private:
     // the player is watching.
     bool interstitialShowing_ = false;
     bool rewardedShowing_ = false;
+    bool appOpenShowing_ = false;
     std::function<void()> interstitialDone_;
     // Whether this manager last showed (true) or hid the banner / rectangle view.
     bool bannerVisible_ = false;

@@ -1,8 +1,11 @@
 #include "ads/AdsScenario.hpp"
 
+#include <cmath>
+
 #include "ads/AdServices.hpp"
 #include "ads/AdsManager.hpp"
 #include "platform/sdk/AdsSdk.hpp"
+#include "platform/core/World.hpp"
 #include "platform/sdk/SimulatedAds.hpp"
 
 namespace rr {
@@ -12,16 +15,24 @@ SimulatedAds* Simulated() { return dynamic_cast<SimulatedAds*>(&AdServices::Ads(
 
 constexpr const char* kNotSimulated = "the ads service of this build is not the simulated one";
 
+double Hundredths(float value) { return std::round(double(value) * 100.0) / 100.0; }
+
 nlohmann::ordered_json Banner(const SimulatedAds* sdk, const std::shared_ptr<BannerView>& view) {
     bool exists = view != nullptr;
-    bool shown = false;
+    std::optional<SimulatedAds::BannerState> state;
     if (view && sdk) {
-        if (auto state = sdk->DescribeBanner(view.get())) {
-            exists = !state->destroyed;
-            shown = exists && state->visible && state->loaded;
-        }
+        state = sdk->DescribeBanner(view.get());
+        if (state) exists = !state->destroyed;
     }
-    return {{"exists", exists}, {"shown", shown}};
+    const bool shown = state && state->Shown();
+    nlohmann::ordered_json entry = {{"exists", exists}, {"shown", shown}};
+    if (shown) {
+        // In the layout's reference units (origin bottom-left), so the two compare directly.
+        const Rect r = sdk->BannerScreenRect(*state, AdsScenario::kReferenceScreen);
+        entry["rect"] = {Hundredths(r.x), Hundredths(AdsScenario::kReferenceScreen.y - r.y - r.h), Hundredths(r.w),
+                         Hundredths(r.h)};
+    }
+    return entry;
 }
 
 template <class Ad>
@@ -46,6 +57,8 @@ nlohmann::ordered_json AdsScenario::State() {
     state["appOpen"] = FullScreen(sdk, ads ? ads->appOpenAd : std::shared_ptr<AppOpenAd>(), AdFormat::AppOpen);
     state["canShowAppOpenAd"] = ads ? ads->CanShowAppOpenAd : true;
     state["rewardType"] = ads ? ads->rewardType : RewardTypes::None;
+    const World* world = World::Current();
+    state["holdingGame"] = world && world->GetClock().Held();
     return state;
 }
 

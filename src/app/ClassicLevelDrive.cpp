@@ -1,5 +1,7 @@
 #include "app/ClassicLevelDrive.hpp"
 
+#include "ads/AdsScenario.hpp"
+
 #include "app/GameSession.hpp"
 #include "classic_run/AllGameLevelsInfo.hpp"
 #include "classic_run/GamePlayMasterControl.hpp"
@@ -141,6 +143,8 @@ std::optional<std::string> ClassicLevelDrive::StartLevel(GameSession& session, i
     bool placed = false;
     for (int i = 0; i < LevelChecker::kStartFrameLimit; ++i) {
         session.Frame({}, frameSeconds);
+        // The interstitial that comes with the level holds the game until the player closes it.
+        if (AdsScenario::State()["interstitial"]["showing"] == true) AdsScenario::Close();
         const GamePlayMasterControl* run = GamePlayMasterControl::instance;
         if (run && run->IntroOver()) return std::nullopt;
         if (run && run->FailedShown()) return "the level failed before its intro was over";

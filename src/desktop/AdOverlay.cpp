@@ -19,21 +19,6 @@ SimulatedConsent* Consent() { return dynamic_cast<SimulatedConsent*>(ConsentSdk:
 ImVec2 Min(const Rect& r) { return ImVec2(r.x, r.y); }
 ImVec2 Max(const Rect& r) { return ImVec2(r.x + r.w, r.y + r.h); }
 
-// Where a banner of `size` (pixels) stands on the screen.
-Rect Place(AdPosition position, glm::vec2 size, glm::vec2 screen) {
-    float x = (screen.x - size.x) * 0.5f, y = 0.0f;
-    switch (position) {
-    case AdPosition::Top: break;
-    case AdPosition::Bottom: y = screen.y - size.y; break;
-    case AdPosition::TopLeft: x = 0.0f; break;
-    case AdPosition::TopRight: x = screen.x - size.x; break;
-    case AdPosition::BottomLeft: x = 0.0f, y = screen.y - size.y; break;
-    case AdPosition::BottomRight: x = screen.x - size.x, y = screen.y - size.y; break;
-    case AdPosition::Center: y = (screen.y - size.y) * 0.5f; break;
-    }
-    return {x, y, size.x, size.y};
-}
-
 const char* Title(AdFormat format) {
     switch (format) {
     case AdFormat::Interstitial: return "SPONSORED";
@@ -68,9 +53,8 @@ void AdOverlay::DrawBanners(ImDrawList& list, const UiPainter& painter, glm::vec
     // Banner sizes are density-independent pixels of the device the network pretends to be.
     const float dp = screen.x / float(std::max(1, sdk->Settings().screenWidth));
     for (const SimulatedAds::BannerState& banner : sdk->LiveBanners()) {
-        if (!banner.visible || !banner.loaded) continue;
-        const float width = banner.size.width == AdSize::FullWidth ? screen.x / dp : float(banner.size.width);
-        const Rect rect = Place(banner.position, glm::vec2(width, float(banner.size.height)) * dp, screen);
+        if (!banner.Shown()) continue;
+        const Rect rect = sdk->BannerScreenRect(banner, screen);
         list.AddRectFilledMultiColor(Min(rect), Max(rect), IM_COL32(250, 250, 250, 255), IM_COL32(250, 250, 250, 255),
                                      IM_COL32(215, 225, 235, 255), IM_COL32(215, 225, 235, 255));
         list.AddRect(Min(rect), Max(rect), IM_COL32(60, 120, 200, 255), 0.0f, 0, std::max(1.0f, dp));

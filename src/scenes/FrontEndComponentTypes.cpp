@@ -5,6 +5,7 @@
 #include "ads/GDPRScript.hpp"
 #include "ads/InGameAd.hpp"
 #include "ads/InitializeAdsManager.hpp"
+#include "ads/TopBannerRoom.hpp"
 #include "audio/SoundManager.hpp"
 #include "loading/LoadingDetails.hpp"
 #include "loading/LoadingManager.hpp"
@@ -205,6 +206,7 @@ void DeclareAds() {
         .Operation("resetGDPRConsentMessage", &GDPRScript::resetGDPRConsentMessage)
         .Operation("OpenPrivacyChoices", &GDPRScript::OpenPrivacyChoices);
     ComponentTypes::Declare<AppPlatformInit>("AppPlatformInit");
+    ComponentTypes::Declare<TopBannerRoom>("TopBannerRoom");
     ComponentTypes::Declare<InGameAd>("InGameAd")
         .Field("adChangeDelay", &InGameAd::adChangeDelay)
         .Operation("openInHouseAd", &InGameAd::openInHouseAd);

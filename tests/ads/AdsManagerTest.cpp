@@ -1,4 +1,5 @@
 #include "ads/AdsManager.hpp"
+#include "ads/AdsScenario.hpp"
 
 #include "AdsTestSupport.hpp"
 #include "platform/core/Application.hpp"
@@ -186,9 +187,10 @@ TEST_F(AdsManagerTest, AnInterstitialRunsItsCooldownAndReloadsAfterItCloses) {
     EXPECT_EQ(Logged("Interstitial ad paid 1500 USD."), 1);
     EXPECT_FALSE(ads.CanShowAppOpenAd);
 
-    // A reload falling due while the ad is on screen waits: the ad is not torn down.
+    // Game time stands still behind the ad: no reload falls due, the ad is not torn down.
     Run(12.0);
     EXPECT_EQ(network->ShowingFormat(), AdFormat::Interstitial);
+    EXPECT_TRUE(AdsScenario::State()["holdingGame"].get<bool>());
     EXPECT_EQ(LoadsOf(AdFormat::Interstitial), 1);
     EXPECT_FALSE(wentOn);
 
@@ -196,20 +198,24 @@ TEST_F(AdsManagerTest, AnInterstitialRunsItsCooldownAndReloadsAfterItCloses) {
     world.Tick(test::kFrame);
     EXPECT_EQ(Logged("interstitial closed."), 1);
     EXPECT_TRUE(wentOn);
-    EXPECT_EQ(LoadsOf(AdFormat::Interstitial), 2);  // the reload that waited
+    EXPECT_FALSE(AdsScenario::State()["holdingGame"].get<bool>());
+    EXPECT_EQ(LoadsOf(AdFormat::Interstitial), 1);
     EXPECT_FALSE(ads.CanShowAppOpenAd);
     Run(4.9);
-    EXPECT_EQ(LoadsOf(AdFormat::Interstitial), 2);
+    EXPECT_EQ(LoadsOf(AdFormat::Interstitial), 1);
     Run(0.2);
-    EXPECT_EQ(LoadsOf(AdFormat::Interstitial), 3);  // 5 s after the close
-    // The first cooldown to end re-enables the app-open ad: here the opening's 30 s, 18 s
-    // after the close, before the close's own 20 s.
-    Run(12.8);
+    // 5 s of game time after the show and after the close, which is the same moment.
+    EXPECT_EQ(LoadsOf(AdFormat::Interstitial), 3);
+    // The first cooldown to end re-enables the app-open ad: the close's 20 s, before the
+    // opening's 30 s (which stood still behind the ad).
+    Run(14.8);
     EXPECT_FALSE(ads.CanShowAppOpenAd);
     Run(0.2);
     EXPECT_TRUE(ads.CanShowAppOpenAd);
     EXPECT_EQ(Logged("CanShowAppOpenAd Set to true"), 1);
-    Run(2.0);
+    Run(9.8);
+    EXPECT_EQ(Logged("CanShowAppOpenAd Set to true"), 1);
+    Run(0.2);
     EXPECT_EQ(Logged("CanShowAppOpenAd Set to true"), 2);
 }
 
@@ -348,15 +354,19 @@ TEST_F(AdsManagerTest, ARewardedShowRequestReloadsByWhetherAnAdWasShown) {
     EXPECT_TRUE(ads.RewardIsAvailable());
     ads.ShowAdmobRewarded(0);
     EXPECT_FALSE(ads.RewardIsAvailable());
-    Run(20.0);  // watched on: the 10 s reload waits for the close
+    Run(20.0);  // watched on: game time stands still behind the ad, so no reload falls due
     EXPECT_EQ(LoadsOf(AdFormat::Rewarded), 1);
     network->CloseShowing();
     world.Tick(test::kFrame);
-    EXPECT_EQ(LoadsOf(AdFormat::Rewarded), 2);
     EXPECT_EQ(Logged("GiveRewards"), 1);  // played to its end: type 0 hands nothing back
 
     network->SetFillMode(SimulatedAds::FillMode::Never);
-    Run(5.1);  // the close's reload, which finds no fill
+    Run(4.9);
+    EXPECT_EQ(LoadsOf(AdFormat::Rewarded), 1);
+    Run(0.2);
+    EXPECT_EQ(LoadsOf(AdFormat::Rewarded), 2);  // 5 s after the close
+    Run(5.0);
+    EXPECT_EQ(LoadsOf(AdFormat::Rewarded), 3);  // and 10 s of game time after the show
     ASSERT_FALSE(ads.RewardIsAvailable());
     const int before = LoadsOf(AdFormat::Rewarded);
     ads.ShowAdmobRewarded(2);

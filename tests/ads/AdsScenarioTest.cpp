@@ -14,7 +14,7 @@ TEST_F(AdsScenarioTest, WithoutAnAdManagerEverythingReadsAbsentAndNoneIsMade) {
     EXPECT_EQ(state.dump(),
               R"({"banner":{"exists":false,"shown":false},"rectangle":{"exists":false,"shown":false},)"
               R"("interstitial":{"loaded":false,"showing":false},"rewarded":{"loaded":false,"showing":false},)"
-              R"("appOpen":{"loaded":false,"showing":false},"canShowAppOpenAd":true,"rewardType":-1})");
+              R"("appOpen":{"loaded":false,"showing":false},"canShowAppOpenAd":true,"rewardType":-1,"holdingGame":false})");
     EXPECT_EQ(AdsManager::instance, nullptr);
 }
 
@@ -41,16 +41,35 @@ TEST_F(AdsScenarioTest, TheStateFollowsTheAdsAndTheCommandsDriveThem) {
     world.Tick(test::kFrame);
     state = AdsScenario::State();
     EXPECT_TRUE(state["rewarded"]["showing"].get<bool>());
+    EXPECT_TRUE(state["holdingGame"].get<bool>());
     EXPECT_FALSE(state["canShowAppOpenAd"].get<bool>());
     EXPECT_EQ(AdsScenario::Earn(), "");
     EXPECT_EQ(AdsScenario::Close(), "");
     world.Tick(test::kFrame);
     state = AdsScenario::State();
     EXPECT_FALSE(state["rewarded"]["showing"].get<bool>());
+    EXPECT_FALSE(state["holdingGame"].get<bool>());
     EXPECT_EQ(state["rewardType"], -1);
     EXPECT_EQ(AdsScenario::Close(), "no full-screen ad is showing");
     EXPECT_EQ(AdsScenario::Earn(), "no full-screen ad is showing");
     EXPECT_EQ(AdsScenario::Command("skip"), "ads takes fill, nofill, earn or close, got \"skip\"");
+}
+
+// Where the banners stand, in the layout's reference units (origin bottom-left): the
+// simulated device's dp sizes scaled to the 1280 wide screen, at their positions.
+TEST_F(AdsScenarioTest, AShownBannerSaysWhereItStands) {
+    AdsManager& ads = Ads();
+    ads.AdmobBannerID = ads.RectBannerID = "u";
+    ads.RectBannerPosition = RectBannerPos::BottomLeft;
+    EXPECT_EQ(AdsScenario::Command("fill"), "");
+    ads.InitializeAds();
+    Run(3.0);
+    EXPECT_FALSE(AdsScenario::State()["banner"].contains("rect")) << "hidden, it stands nowhere";
+    ads.ShowBanner();
+    ads.ShowBannerRectangle();
+    const auto state = AdsScenario::State();
+    EXPECT_EQ(state["banner"]["rect"], nlohmann::json({0.0, 611.58, 1280.0, 108.42}));
+    EXPECT_EQ(state["rectangle"]["rect"], nlohmann::json({0.0, 0.0, 524.59, 437.16}));
 }
 
 }  // namespace

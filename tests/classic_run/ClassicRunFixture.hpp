@@ -107,8 +107,8 @@ protected:
     void StartRun(int n = 1) {
         AllGameLevelsInfo::Instance()->SetPP_CurrentLevelNumber(n);
         Panel().ShowLoadingBeforeLevelStart();
+        Network().CloseShowing();  // the interstitial before the level, which holds it until closed
         ASSERT_GE(SecondsUntil([] { return GamePlayMasterControl::instance && GamePlayMasterControl::instance->Started(); }), 0.0);
-        Network().CloseShowing();  // the interstitial before the level
         AudioSource::TakeStartedEffects();
     }
     void StartDriving(int n = 1) {

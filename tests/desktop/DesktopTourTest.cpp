@@ -72,6 +72,8 @@ bool Orange(Color c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; }
 bool Yellow(Color c) { return c.r > 220 && c.g > 180 && c.b < 110; }
 bool Fiery(Color c) { return c.r > 200 && c.g > 120 && c.b < 100; }
 bool Sky(Color c) { return c.b > c.r + 30 && c.b > 150; }
+// The secondary buttons' blue (MORE GAMES).
+bool ButtonBlue(Color c) { return c.b > 180 && c.r < 110 && c.g > 90 && c.g < 160; }
 // The level panels' dark blue-grey box.
 bool PanelBox(Color c) { return c.r < 45 && c.g < 50 && c.b > c.r + 8 && c.b < 80; }
 
@@ -115,7 +117,7 @@ protected:
 
 TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
     for (const char* name : {"consent", "menu", "garage", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
-                             "complete", "classic_gate", "classic_home", "classic_garage", "classic_loading", "classic_count",
+                             "failed", "complete", "classic_gate", "classic_home", "classic_garage", "classic_loading", "classic_count",
                              "classic_drive", "classic_paused", "classic_second_life", "classic_continue", "classic_complete"}) {
         const Picture picture = Shot(name);
         ASSERT_TRUE(picture.Loaded()) << name << ".png was not written";
@@ -163,20 +165,33 @@ TEST_F(DesktopTourTest, ConsecutiveDrivingFramesDiffer) {
     EXPECT_GT(first.DifferenceFrom(second), 1.0);
 }
 
+// The rectangle banner that comes with a level panel, in the bottom-left corner, and the
+// panel's controls (orange buttons, the blue MORE GAMES in its bottom row) all right of it.
+void ExpectBannerBesideThePanel(const Picture& picture, const char* name) {
+    EXPECT_GT(picture.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8) << name;
+    // The banner is drawn over whatever it covers: so the strip right of it shows neither
+    // the panel's box nor a button reaching in under it.
+    EXPECT_LT(picture.Share(526, 284, 556, 720, PanelBox), 0.05) << name << ": the box runs under the banner";
+    EXPECT_LT(picture.Share(526, 284, 556, 720, Orange), 0.01) << name << ": a button runs under the banner";
+    EXPECT_GT(picture.Share(800, 597, 1020, 635, ButtonBlue), 0.6) << name << ": MORE GAMES in the box";
+}
+
 TEST_F(DesktopTourTest, EscapePausesWithThePanelGrowingIn) {
     const Picture pausing = Shot("pausing"), paused = Shot("paused");
     ASSERT_TRUE(pausing.Loaded() && paused.Loaded());
-    EXPECT_GT(paused.Share(560, 150, 720, 185, White), 0.15);        // PAUSED
-    EXPECT_GT(paused.Share(500, 282, 560, 300, Orange), 0.5);        // RESUME
-    // The box's left edge: there once open, not yet while it grows.
-    EXPECT_GT(paused.Share(381, 160, 387, 275, PanelBox), 0.9);
-    EXPECT_LT(pausing.Share(381, 160, 387, 275, PanelBox), 0.2);
+    EXPECT_GT(paused.Share(830, 148, 990, 178, White), 0.15);        // PAUSED
+    EXPECT_GT(paused.Share(770, 262, 830, 280, Orange), 0.5);        // RESUME
+    EXPECT_GT(paused.Share(770, 517, 830, 535, Orange), 0.5);        // MAIN MENU
+    // The box's right edge: there once open, not yet while it grows from the screen's middle.
+    EXPECT_GT(paused.Share(1162, 300, 1168, 420, PanelBox), 0.9);
+    EXPECT_LT(pausing.Share(1162, 300, 1168, 420, PanelBox), 0.2);
+    ExpectBannerBesideThePanel(paused, "paused");
 }
 
 TEST_F(DesktopTourTest, EscapeResumesAndCChangesTheCamera) {
     const Picture camera = Shot("camera");
     ASSERT_TRUE(camera.Loaded());
-    EXPECT_LT(camera.Share(560, 195, 720, 220, White), 0.05);        // the pause panel has gone
+    EXPECT_LT(camera.Share(830, 148, 990, 178, White), 0.05);        // the pause panel has gone
     const Picture chase = Shot("drive2");
     ASSERT_TRUE(chase.Loaded());
     EXPECT_GT(camera.DifferenceFrom(chase), 10.0);
@@ -199,15 +214,32 @@ TEST_F(DesktopTourTest, AWreckBurns) {
     EXPECT_GT(wreck.Share(320, 200, 960, 720, Fiery), 0.01);
 }
 
-TEST_F(DesktopTourTest, TheCompletionPanelHasItsBoxStarsAndButtons) {
+TEST_F(DesktopTourTest, TheFailedPanelOffersItsVideoSkipBesideTheRectangleBanner) {
+    const Picture failed = Shot("failed");
+    ASSERT_TRUE(failed.Loaded());
+    EXPECT_GT(failed.Share(780, 148, 1040, 178, White), 0.15);       // LEVEL FAILED
+    EXPECT_GT(failed.Share(840, 214, 980, 242, White), 0.15);        // why: No Lives
+    EXPECT_GT(failed.Share(820, 333, 1100, 350, Orange), 0.5);       // SKIP LEVEL
+    EXPECT_GT(failed.Share(722, 306, 798, 334, Yellow), 0.1);        // its VIDEO mark
+    EXPECT_GT(failed.Share(760, 425, 1060, 440, Orange), 0.5);       // RESTART
+    EXPECT_LT(failed.Share(0, 0, 1280, 585, Sky), 0.01);             // the level is dimmed behind it
+    ExpectBannerBesideThePanel(failed, "failed");
+}
+
+TEST_F(DesktopTourTest, TheCompletionPanelShowsEveryRowItsVideoOfferAndButtonsBesideTheBanner) {
     const Picture complete = Shot("complete");
     ASSERT_TRUE(complete.Loaded());
-    EXPECT_GT(complete.Share(560, 90, 720, 110, PanelBox), 0.3);    // the box round the title
-    EXPECT_GT(complete.Share(620, 120, 660, 160, Yellow), 0.5);     // the middle star
-    EXPECT_GT(complete.Share(770, 540, 910, 590, Orange), 0.5);     // NEXT
-    EXPECT_LT(complete.Share(0, 0, 1280, 720, Sky), 0.01);          // the level is dimmed behind it
-    // The rectangle banner the completion shows, in the bottom-left corner.
-    EXPECT_GT(complete.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
+    EXPECT_GT(complete.Share(570, 70, 700, 170, PanelBox), 0.8);     // the box round the stars and title
+    EXPECT_GT(complete.Share(890, 100, 930, 140, Yellow), 0.5);      // the middle star
+    for (int y : {262, 302, 342})                                    // REWARD, TIME and TOTAL with their figures
+        EXPECT_GT(complete.Share(700, y, 1100, y + 18, White), 0.03) << y;
+    EXPECT_GT(complete.Share(720, 395, 1100, 412, Yellow), 0.1);     // the line that says a video triples it
+    EXPECT_GT(complete.Share(712, 440, 788, 466, Yellow), 0.1);      // the button's VIDEO mark
+    EXPECT_GT(complete.Share(820, 470, 1100, 480, Orange), 0.5);     // the button
+    EXPECT_GT(complete.Share(1045, 548, 1215, 565, Orange), 0.5);    // NEXT
+    EXPECT_GT(complete.Share(605, 548, 775, 565, Orange), 0.5);      // MENU
+    EXPECT_LT(complete.Share(0, 0, 1280, 585, Sky), 0.01);           // the level is dimmed behind it
+    ExpectBannerBesideThePanel(complete, "complete");
 }
 
 // The classic edition's run: its own night-asphalt look, not the current menu's blue.

@@ -51,9 +51,10 @@ TEST_F(LoadingAdsTest, AnInterstitialThatFailsToOpenDoesNotStopTheLoad) {
     AdsManager::Instance().ShowAdmobRewarded(0);  // on screen, so the interstitial cannot open
     Frames(2);
     BackToMenuWithInterstitial();
+    ASSERT_GE(FramesUntil([] { return Log::Contains("interstitial ad failed to open full screen content"); }), 0);
+    ASSERT_EQ(Network().CloseShowing(), "");  // the rewarded ad, which holds the game while it shows
     EXPECT_GT(FramesUntilLoaded(), 0);
     EXPECT_TRUE(Reloaded());
-    EXPECT_TRUE(Log::Contains("interstitial ad failed to open full screen content"));
 }
 
 TEST_F(LoadingAdsTest, WithNoInterstitialReadyTheLoadGoesOnAtOnce) {

@@ -11,7 +11,7 @@ void Clock::BeginFrame(double realDelta) {
     ++frame_;
     unscaledDelta_ = static_cast<float>(realDelta);
     unscaledTime_ += realDelta;
-    const double scaled = std::min(realDelta, kMaxDelta) * timeScale_;
+    const double scaled = held_ ? 0.0 : std::min(realDelta, kMaxDelta) * timeScale_;
     delta_ = static_cast<float>(scaled);
     time_ += scaled;
 }

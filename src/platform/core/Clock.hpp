@@ -4,8 +4,8 @@
 
 namespace rr {
 
-// The world's time. Scaled time is game time (it stops while the time scale is 0);
-// unscaled time is real time as the face reports it, one frame at a time.
+// The world's time. Scaled time is game time (it stops while the time scale is 0, and while
+// the clock is held); unscaled time is real time as the face reports it, one frame at a time.
 class Clock {
 public:
     static constexpr float kFixedDelta = 0.02f;
@@ -22,6 +22,11 @@ public:
     float UnscaledDeltaTime() const { return unscaledDelta_; }
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    // Held, game time stands still whatever the time scale, which keeps its value: what
+    // covers the whole game (a full-screen ad) stops it without touching the game's own
+    // pause, and letting go gives the game back the time scale it has by then.
+    bool Held() const { return held_; }
+    void SetHeld(bool held) { held_ = held; }
     bool InFixedStep() const { return inFixedStep_; }
     void SetInFixedStep(bool on) { inFixedStep_ = on; }
     double FixedTime() const { return fixedTime_; }
@@ -36,6 +41,7 @@ private:
     float unscaledDelta_ = 0.0f;
     float timeScale_ = 1.0f;
     bool inFixedStep_ = false;
+    bool held_ = false;
 };
 
 // The running world's clock, for code that reads the time the way a component does.

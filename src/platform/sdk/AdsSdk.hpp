@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdk/AdTypes.hpp"
@@ -9,6 +11,7 @@
 #include "platform/sdk/BannerView.hpp"
 #include "platform/sdk/InterstitialAd.hpp"
 #include "platform/sdk/RewardedAd.hpp"
+#include "platform/ui/Rect.hpp"
 
 namespace rr {
 
@@ -31,6 +34,13 @@ public:
     // The anchored adaptive banner size for the current orientation; `width` may be
     // AdSize::FullWidth.
     virtual AdSize CurrentOrientationAnchoredAdaptiveBannerSize(int width) const = 0;
+    // Where a banner view of this service stands on a screen of `screen` pixels (origin
+    // top-left, y down) while it shows an ad; nullopt while it shows none, or where the
+    // service cannot tell.
+    virtual std::optional<Rect> ShownBannerRect(const BannerView& view, glm::vec2 screen) const {
+        (void)view, (void)screen;
+        return std::nullopt;
+    }
 
     virtual void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                                   InterstitialLoaded done) = 0;

@@ -392,6 +392,29 @@ std::vector<SimulatedAds::BannerState> SimulatedAds::LiveBanners() const {
     return live;
 }
 
+std::optional<Rect> SimulatedAds::ShownBannerRect(const BannerView& view, glm::vec2 screen) const {
+    const std::optional<BannerState> state = DescribeBanner(&view);
+    if (!state || !state->Shown()) return std::nullopt;
+    return BannerScreenRect(*state, screen);
+}
+
+Rect SimulatedAds::BannerScreenRect(const BannerState& banner, glm::vec2 screen) const {
+    const float dp = screen.x / float(std::max(1, network_->settings.screenWidth));
+    const float width = banner.size.width == AdSize::FullWidth ? screen.x : float(banner.size.width) * dp;
+    const glm::vec2 size(width, float(banner.size.height) * dp);
+    float x = (screen.x - size.x) * 0.5f, y = 0.0f;
+    switch (banner.position) {
+    case AdPosition::Top: break;
+    case AdPosition::Bottom: y = screen.y - size.y; break;
+    case AdPosition::TopLeft: x = 0.0f; break;
+    case AdPosition::TopRight: x = screen.x - size.x; break;
+    case AdPosition::BottomLeft: x = 0.0f, y = screen.y - size.y; break;
+    case AdPosition::BottomRight: x = screen.x - size.x, y = screen.y - size.y; break;
+    case AdPosition::Center: y = (screen.y - size.y) * 0.5f; break;
+    }
+    return {x, y, size.x, size.y};
+}
+
 const std::vector<SimulatedAds::LoadRecord>& SimulatedAds::Loads() const { return network_->loads; }
 int SimulatedAds::InitializeCalls() const { return network_->initializeCalls; }
 const PartnerAPrivacy& SimulatedAds::PartnerA() const { return network_->partnerA; }

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/sdk/AdNetworkSettings.hpp"
 #include "platform/sdk/AdsSdk.hpp"
+#include "platform/ui/Rect.hpp"
 
 namespace rr {
 
@@ -49,6 +52,8 @@ public:
         bool visible = false;
         bool loaded = false;
         bool destroyed = false;
+        // On screen: visible with an ad in it.
+        bool Shown() const { return visible && loaded && !destroyed; }
     };
 
     explicit SimulatedAds(AdNetworkSettings settings = {});
@@ -59,6 +64,7 @@ public:
     std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                  AdPosition position) override;
     AdSize CurrentOrientationAnchoredAdaptiveBannerSize(int width) const override;
+    std::optional<Rect> ShownBannerRect(const BannerView& view, glm::vec2 screen) const override;
     void LoadInterstitial(const std::string& adUnitId, const AdRequest& request, InterstitialLoaded done) override;
     void LoadRewarded(const std::string& adUnitId, const AdRequest& request, RewardedLoaded done) override;
     void LoadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
@@ -88,6 +94,10 @@ public:
     // The banner views of this network that are neither destroyed nor dropped by their
     // owner, in the order they were made (later ones stand on top).
     std::vector<BannerState> LiveBanners() const;
+    // Where a banner stands on a screen of `screen` pixels (origin top-left, y down): its
+    // size in density-independent pixels of the device this network pretends to be, scaled
+    // to the screen's width, at its position.
+    Rect BannerScreenRect(const BannerState& banner, glm::vec2 screen) const;
     const std::vector<LoadRecord>& Loads() const;
     int InitializeCalls() const;
     const PartnerAPrivacy& PartnerA() const;

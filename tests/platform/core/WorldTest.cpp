@@ -164,6 +164,24 @@ TEST_F(WorldTest, PhysicsStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     EXPECT_LE(counter.steps, 50 + World::kMaxPhysicsStepsPerFrame);
 }
 
+TEST_F(WorldTest, AHeldClockStopsGameTimeWhateverTheTimeScaleAndHandsItBackUntouched) {
+    Counter& counter = scene.CreateObject("A").AddComponent<Counter>();
+    world.GetClock().SetHeld(true);
+    for (float scale : {1.0f, 0.0f, 1.0f}) {  // the game pauses and resumes meanwhile
+        Time::SetTimeScale(scale);
+        const double before = Time::Now(), realBefore = Time::UnscaledNow();
+        for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+        EXPECT_EQ(Time::Now(), before) << scale;
+        EXPECT_NEAR(Time::UnscaledNow() - realBefore, 0.5, 1e-6) << "real time goes on";
+        EXPECT_EQ(Time::TimeScale(), scale);
+    }
+    EXPECT_EQ(counter.steps, 0);
+    EXPECT_EQ(counter.frames, 90) << "every-frame hooks go on";
+    world.GetClock().SetHeld(false);
+    for (int i = 0; i < 60; ++i) world.Tick(kFrame);
+    EXPECT_EQ(counter.steps, 50) << "at the time scale the game set meanwhile";
+}
+
 TEST_F(WorldTest, DelayedCallsUseScaledTimeAndCancelAll) {
     Journaling& c = scene.CreateObject("A").AddComponent<Journaling>(&journal);
     int reset = 0, other = 0;
