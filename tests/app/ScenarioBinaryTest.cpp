@@ -68,7 +68,8 @@ TEST_F(ScenarioBinaryTest, StateHasEveryFieldInOrder) {
     nlohmann::ordered_json state = nlohmann::ordered_json::parse(run.out);
     for (auto& [key, value] : state.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"t", "timeScale", "scenes", "activeScene", "objects", "prefs",
-                                              "events", "ads", "sounds", "music", "log", "layout", "car"}));
+                                              "events", "ads", "sounds", "music", "log", "layout", "car",
+                                              "input"}));
 }
 
 TEST_F(ScenarioBinaryTest, AFailingLineNamesItselfAndStopsTheScript) {
@@ -83,6 +84,11 @@ TEST_F(ScenarioBinaryTest, AFailingLineNamesItselfAndStopsTheScript) {
         {"call Nobody.Home\n", "line 1: unknown operation Nobody.Home"},
         {"click \"Play\n", "line 1: unclosed quote"},
         {"frames 2\nclick Nowhere\n", "line 2: no button named \"Nowhere\""},
+        {"key Warp\n", "line 1: key does not know \"Warp\""},
+        {"key Up sideways\n", "line 1: usage: key NAME [down|up]"},
+        {"pad zz\n", "line 1: pad does not know the button \"zz\""},
+        {"pad axis leftx 2\n", "line 1: pad axis takes a value from -1 to 1"},
+        {"pad axis wheel 1\n", "line 1: pad does not know the axis \"wheel\""},
     };
     for (const auto& c : cases) {
         SimRun run = Sim(c.script);
