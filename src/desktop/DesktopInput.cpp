@@ -194,6 +194,7 @@ void DesktopInput::SetPadButton(World* world, int pad, PadButton button, bool do
 }
 
 void DesktopInput::Pressed(World* world, bool camera, bool pause, bool back) {
+    if (InputBindings::Capturing()) return;  // the press is being bound, not used
     if (camera) ChangeCamera();
     if (world && (pause || (back && !Driving()))) PressEscape(*world);
 }

@@ -162,7 +162,7 @@ void StuckCarRescue::OnPhysicsStep() {
 }
 
 void StuckCarRescue::OnFrame() {
-    if (InputBindings::Pressed(InputAction::Reset)) ResetCar();
+    if (!InputBindings::Capturing() && InputBindings::Pressed(InputAction::Reset)) ResetCar();
 }
 
 bool StuckCarRescue::HintShown() const {

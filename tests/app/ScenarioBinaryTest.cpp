@@ -61,6 +61,27 @@ TEST_F(ScenarioBinaryTest, PrefsSetInOneRunAreThereInTheNext) {
     EXPECT_FALSE(states[1]["prefs"].contains("cash"));
 }
 
+TEST_F(ScenarioBinaryTest, ARebindingIsKeptForTheNextRunAndARefusalKeepsNothing) {
+    SimRun first = Sim(
+        "until 20 scenes [1, 2]\n"
+        "call KeyRebinder.Listen \"throttle\" \"key\"\nkey Q\n"
+        "call KeyRebinder.Listen \"reset\" \"key\"\nkey \"Left Shift\"\n"  // the boost's key: refused
+        "state\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(States(first.out)[0]["input"]["controlsMessage"], "Left Shift is already used for BOOST");
+
+    SimRun second = Sim(
+        "until 20 scenes [1, 2]\nstate\n"
+        "call LoadingManager.LoadScene 3 false false false\nuntil 20 objects.MainPanel.active true\n"
+        "key Q down\nuntil 6 car.inAir true\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const auto state = States(second.out)[0];
+    EXPECT_EQ(state["input"]["bindings"]["throttle"]["key"], "Q");
+    EXPECT_EQ(state["input"]["bindings"]["reset"]["key"], "R");
+    EXPECT_EQ(state["prefs"]["controls_throttle_key"], "Q");
+    EXPECT_FALSE(state["prefs"].contains("controls_reset_key"));
+}
+
 TEST_F(ScenarioBinaryTest, StateHasEveryFieldInOrder) {
     SimRun run = Sim("state\n");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -35,6 +35,7 @@ struct State {
     std::array<InputBindings::Binding, kActions> defaults{};
     std::set<std::string> reported;  // stored bindings already found unusable
     std::string lastMessage;
+    bool capturing = false;
 };
 
 State& S() { return EngineState::Current().Get<State>(); }
@@ -198,6 +199,8 @@ void InputBindings::RestoreDefaults() {
 }
 
 const std::string& InputBindings::LastMessage() { return S().lastMessage; }
+void InputBindings::SetCapturing(bool on) { S().capturing = on; }
+bool InputBindings::Capturing() { return S().capturing; }
 
 float InputBindings::Value(InputAction action) {
     const Binding b = Of(action);

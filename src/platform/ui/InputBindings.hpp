@@ -55,6 +55,10 @@ public:
     // Every binding back to its default (the save file's bindings are deleted).
     static void RestoreDefaults();
     static const std::string& LastMessage();
+    // While a screen waits for the key or button to bind, presses do nothing beyond being
+    // read (the face skips pause, back and camera).
+    static void SetCapturing(bool on);
+    static bool Capturing();
 
     // 0..1: 1 while a bound key is held, otherwise the pad control's value.
     static float Value(InputAction action);
