@@ -71,6 +71,7 @@ struct Face {
             err << "ramprush: " << error << "\n";
             return false;
         }
+        input.OpenPads((AssetPaths::Root() / "settings" / "gamecontrollerdb.txt").string());
         std::string note;
         sound.Open(note);
         if (!note.empty()) Log::Info("Sound: " + note);
@@ -79,7 +80,6 @@ struct Face {
 
     // Attached as the world's drawing step: after the frame's hooks, before its end.
     void DrawStep(World& world) {
-        DesktopInput::FeedDrivingKeys();
         sound.Sync();
         view.Draw(world, input.Pressed(), lastDelta);
         view.Present();
@@ -91,9 +91,10 @@ struct Face {
 };
 
 // `tap X Y`: the mouse pressed for a frame at window pixel (X, Y), then released, as a
-// player's click (the ad overlay first, then the game's widgets). `key NAME`: a key held
-// for a frame (Escape, C, Space, Up, ...).
+// player's click (the ad overlay first, then the game's widgets). Keys and pad buttons are
+// the scenario runner's own `key` and `pad`, which press through this window's input.
 void AddInputCommands(ScenarioRunner& runner, GameSession& session, Face& face) {
+    runner.UseInput(face.input);
     runner.AddCommand("tap", [&](const std::vector<ScriptWord>& args) -> std::string {
         if (args.size() != 2) return "usage: tap X Y";
         const auto x = ScriptLine::ParseNumber(args[0].text), y = ScriptLine::ParseNumber(args[1].text);
@@ -103,24 +104,18 @@ void AddInputCommands(ScenarioRunner& runner, GameSession& session, Face& face) 
         session.Frame([&] { face.input.ReleaseAt(at); });
         return {};
     });
-    runner.AddCommand("key", [&](const std::vector<ScriptWord>& args) -> std::string {
-        if (args.size() != 1) return "usage: key NAME";
-        bool camera = false;
-        const auto key = DesktopInput::KeyNamed(args[0].text, camera);
-        if (!key && !camera) return "key does not know \"" + args[0].text + "\"";
-        World* world = session.GetWorld();
-        session.Frame([&] {
-            if (camera) DesktopInput::ChangeCamera();
-            else face.input.SetKey(world, *key, true);
-        });
-        session.Frame([&] {
-            if (key) face.input.SetKey(world, *key, false);
-        });
-        return {};
-    });
 }
 
 }  // namespace
+
+std::vector<std::string> DesktopFace::EscapePresses() {
+    try {
+        return ReadSettings().escapePresses;
+    } catch (const AssetError& e) {
+        Log::Error(e.what());
+        return {};
+    }
+}
 
 bool DesktopFace::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");

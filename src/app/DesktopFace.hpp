@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.hpp"
 
@@ -25,6 +26,10 @@ public:
     // Whether NAME is fit for a picture's file name: letters, digits, '-', '_' and '.', not
     // starting with '.'; so a script can never write outside its folder.
     static bool ValidShotName(const std::string& name);
+    // The controls a press of pause or back presses (`ui/desktop.json`'s escapePresses),
+    // for the scripts' keys and pad buttons in headless runs too. A file that cannot be
+    // used gives none, with an error line.
+    static std::vector<std::string> EscapePresses();
 };
 
 }  // namespace rr

@@ -12,6 +12,7 @@
 #include "platform/sdk/ConsentStorage.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Input.hpp"
+#include "platform/ui/InputBindings.hpp"
 #include "scenes/SceneDocuments.hpp"
 
 namespace rr {
@@ -51,6 +52,7 @@ bool GameSession::Prepare(std::string& error) {
     if (options_.makeBuild) {
         try {
             build_ = options_.makeBuild();
+            InputBindings::Load();
             if (options_.adTestScreen) adTestScreen_ = SceneDocuments::Load(SceneDocuments::kAdTestScreen);
         } catch (const AssetError& e) {
             error = e.what();
@@ -68,6 +70,7 @@ void GameSession::Boot() {
     world_ = std::make_unique<World>(build_ ? std::move(*build_) : BuildTable{});
     build_.reset();
     world_->SetPhysics(std::make_unique<PhysicsWorld>());
+    InputBindings::DefaultOf(InputAction::Throttle);  // the run's defaults and dead zones, before any pad speaks
     seconds_ = 0.0;
     if (onBoot_) onBoot_(*world_);
     if (options_.adTestScreen)

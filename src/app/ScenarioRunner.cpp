@@ -6,7 +6,11 @@
 #include <sstream>
 
 #include "ads/AdsScenario.hpp"
+#include "app/DesktopFace.hpp"
 #include "app/ScenarioWidgets.hpp"
+#include "desktop/DesktopInput.hpp"
+#include "platform/ui/Gamepads.hpp"
+#include "platform/ui/Input.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/VehicleSceneManager.hpp"
@@ -21,10 +25,20 @@ std::string ArgCount(const std::vector<ScriptWord>& args, size_t count, const ch
     return {};
 }
 
+// "down" or "up" after a key or button, or nothing for a press of one frame.
+std::optional<std::optional<bool>> Hold(const std::vector<ScriptWord>& args, size_t at) {
+    if (args.size() == at) return std::optional<bool>{};
+    if (args.size() != at + 1 || (args[at].text != "down" && args[at].text != "up")) return std::nullopt;
+    return std::optional<bool>(args[at].text == "down");
+}
+
 }  // namespace
 
+ScenarioRunner::~ScenarioRunner() = default;
+
 ScenarioRunner::ScenarioRunner(GameSession& session, std::ostream& out, std::ostream& err)
-    : session_(session), out_(out), err_(err) {
+    : session_(session), out_(out), err_(err), ownInput_(std::make_unique<DesktopInput>()), input_(ownInput_.get()) {
+    ownInput_->escapePresses = DesktopFace::EscapePresses();
     // The player's car may be replaced (a new level); held inputs follow the current one.
     session_.SetEveryFrame([this] {
         if (!held_) return;
@@ -35,7 +49,8 @@ ScenarioRunner::ScenarioRunner(GameSession& session, std::ostream& out, std::ost
         {"click", &ScenarioRunner::Click},   {"slider", &ScenarioRunner::Slider},
         {"toggle", &ScenarioRunner::Toggle}, {"drive", &ScenarioRunner::Drive},
         {"call", &ScenarioRunner::Call},     {"enter", &ScenarioRunner::Enter},
-        {"teleport", &ScenarioRunner::Teleport},
+        {"teleport", &ScenarioRunner::Teleport}, {"key", &ScenarioRunner::Key},
+        {"pad", &ScenarioRunner::Pad},
         {"ads", &ScenarioRunner::Ads},       {"pref", &ScenarioRunner::Pref},
         {"state", &ScenarioRunner::State},
     };
@@ -181,6 +196,50 @@ std::string ScenarioRunner::Teleport(const Args& args) {
     const SceneObject* place = world ? world->FindObject(args[0].text) : nullptr;
     if (!place) return "no object named \"" + args[0].text + "\" to teleport the car to";
     car->Teleport(place->Position(), place->Rotation());
+    return {};
+}
+
+// A key pressed for one frame and released in the next, or held down (or let up) from this
+// frame on; either way through the same input the window's keyboard feeds.
+std::string ScenarioRunner::Key(const Args& args) {
+    const auto hold = args.empty() ? std::nullopt : Hold(args, 1);
+    if (!hold) return "usage: key NAME [down|up]";
+    const auto key = Input::KeyFromName(args[0].text);
+    if (!key) return "key does not know \"" + args[0].text + "\" (SDL's key names: Return, Escape, Up, Left Shift, W, ...)";
+    World* world = session_.GetWorld();
+    if (*hold) {
+        session_.Frame([&] { input_->SetKey(world, *key, **hold); });
+        return {};
+    }
+    session_.Frame([&] { input_->SetKey(world, *key, true); });
+    session_.Frame([&] { input_->SetKey(world, *key, false); });
+    return {};
+}
+
+// The script's own game controller: `pad BUTTON [down|up]` as `key`, and `pad axis NAME VALUE`
+// moving a stick or trigger (held there until moved again), each taking a frame.
+std::string ScenarioRunner::Pad(const Args& args) {
+    World* world = session_.GetWorld();
+    if (!Gamepads::Connected(kScriptPad)) Gamepads::Connect(kScriptPad, "scripted pad", true);
+    if (!args.empty() && args[0].text == "axis") {
+        if (args.size() != 3) return "usage: pad axis NAME VALUE";
+        const auto axis = Gamepads::AxisFromName(args[1].text);
+        if (!axis) return "pad does not know the axis \"" + args[1].text + "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
+        const auto value = ScriptLine::ParseNumber(args[2].text);
+        if (!value || *value < -1.0 || *value > 1.0) return "pad axis takes a value from -1 to 1, got \"" + args[2].text + "\"";
+        session_.Frame([&] { Gamepads::SetAxis(kScriptPad, *axis, static_cast<float>(*value)); });
+        return {};
+    }
+    const auto hold = args.empty() ? std::nullopt : Hold(args, 1);
+    if (!hold) return "usage: pad BUTTON [down|up], or pad axis NAME VALUE";
+    const auto button = Gamepads::ButtonFromName(args[0].text);
+    if (!button) return "pad does not know the button \"" + args[0].text + "\" (a, b, x, y, start, back, dpup, ...)";
+    if (*hold) {
+        session_.Frame([&] { input_->SetPadButton(world, kScriptPad, *button, **hold); });
+        return {};
+    }
+    session_.Frame([&] { input_->SetPadButton(world, kScriptPad, *button, true); });
+    session_.Frame([&] { input_->SetPadButton(world, kScriptPad, *button, false); });
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,13 +16,19 @@
 
 namespace rr {
 
+class DesktopInput;
+
 // Runs a scenario script against a headless session: one command per line, frames of
 // exactly 1/60 s. The language is described in docs/SCENARIOS.md.
 class ScenarioRunner {
 public:
     enum ExitCode { kOk = 0, kLineFailed = 1, kUsage = 2 };
 
+    // The pad that `pad` lines play (SDL numbers real pads from 0).
+    static constexpr int kScriptPad = -1;
+
     ScenarioRunner(GameSession& session, std::ostream& out, std::ostream& err);
+    ~ScenarioRunner();
 
     // Runs every line; stops at the first failing one ("line N: ..." on err).
     int Run(std::istream& script);
@@ -34,6 +41,8 @@ public:
     // what went wrong; the built-in commands cannot be replaced.
     using Extra = std::function<std::string(const std::vector<ScriptWord>& args)>;
     bool AddCommand(const std::string& name, Extra command);
+    // `key` and `pad` press through this input (the window's), instead of the runner's own.
+    void UseInput(DesktopInput& input) { input_ = &input; }
 
 private:
     using Args = std::vector<ScriptWord>;
@@ -48,6 +57,8 @@ private:
     std::string Call(const Args& args);
     std::string Enter(const Args& args);
     std::string Teleport(const Args& args);
+    std::string Key(const Args& args);
+    std::string Pad(const Args& args);
     std::string Ads(const Args& args);
     std::string Pref(const Args& args);
     std::string State(const Args& args);
@@ -74,6 +85,8 @@ private:
     std::map<std::string, Extra> extras_;
     StateReport::SinceLast since_;
     std::optional<DriveInputs> held_;  // from the last `drive`, on whichever car is the player's
+    std::unique_ptr<DesktopInput> ownInput_;  // for headless runs: the window's input without a window
+    DesktopInput* input_ = nullptr;
 };
 
 }  // namespace rr

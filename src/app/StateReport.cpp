@@ -14,6 +14,9 @@
 #include "platform/sdk/Analytics.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/store/PreferenceStore.hpp"
+#include "platform/ui/Gamepads.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/InputBindings.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/VehicleSceneManager.hpp"
 
@@ -47,6 +50,7 @@ nlohmann::ordered_json StateReport::Make(World& world, double seconds, SinceLast
     state["log"] = since.log;
     state["layout"] = Layout(world);
     state["car"] = Car();
+    state["input"] = InputState();
     return state;
 }
 
@@ -114,6 +118,27 @@ nlohmann::ordered_json StateReport::Car() {
     entry["kinematic"] = car->Body().IsKinematic();
     const SceneObject* spawn = CurrentSpawnPoint();
     entry["spawnPoint"] = spawn ? nlohmann::ordered_json(spawn->Name()) : nlohmann::ordered_json(nullptr);
+    entry["inAir"] = car->IsInAir();
+    return entry;
+}
+
+nlohmann::ordered_json StateReport::InputState() {
+    nlohmann::ordered_json entry;
+    entry["device"] = Input::DeviceName(Input::LastDevice());
+    entry["pads"] = Gamepads::Count();
+    const std::string pad = Gamepads::ActiveName();
+    entry["activePad"] = pad.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(pad);
+    entry["rumbles"] = Gamepads::RumbleCount();
+    entry["controlsMessage"] = InputBindings::LastMessage();
+    nlohmann::ordered_json bindings = nlohmann::ordered_json::object();
+    for (int i = 0; i < static_cast<int>(InputAction::Count); ++i) {
+        const auto action = static_cast<InputAction>(i);
+        nlohmann::ordered_json slots;
+        for (auto slot : {InputBindings::Slot::Key, InputBindings::Slot::AltKey, InputBindings::Slot::Pad})
+            slots[InputBindings::SlotName(slot)] = InputBindings::Label(action, slot);
+        bindings[InputBindings::ActionName(action)] = slots;
+    }
+    entry["bindings"] = bindings;
     return entry;
 }
 

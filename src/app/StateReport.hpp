@@ -8,7 +8,7 @@ namespace rr {
 
 // The one-line JSON picture of the running game that a scenario's `state` prints:
 // t, timeScale, scenes, activeScene, objects, prefs, events, ads, sounds, music, log,
-// layout, car.
+// layout, car, input.
 class StateReport {
 public:
     // What `sounds` and `log` show: gathered since the last `state`, kept until it prints.
@@ -33,6 +33,7 @@ private:
     static nlohmann::ordered_json Layout(World& world);
     static nlohmann::ordered_json Prefs();
     static nlohmann::ordered_json Car();
+    static nlohmann::ordered_json InputState();
 };
 
 }  // namespace rr

@@ -107,6 +107,8 @@ public:
     // The level-failed panel has been shown.
     bool FailedShown() const { return failedShown_; }
     bool SecondLifeUsed() const { return !SecondChance; }
+    // The ladder is taking the run to the failed panel (a hurdle's delay, the last fall).
+    bool Failing() const { return failing_; }
 
     // ---- level start, HUD and the ways out ---------------------------------------------
     void StartLevel();

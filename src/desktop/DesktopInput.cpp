@@ -2,19 +2,22 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "desktop/DesktopView.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Input.hpp"
+#include "platform/ui/InputBindings.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/vehicle_kit/ChaseCamera.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/CinematicCamera.hpp"
-#include "platform/vehicle_kit/MobileInput.hpp"
-#include "platform/vehicle_kit/VehicleSettings.hpp"
+#include "platform/vehicle_kit/VehicleSceneManager.hpp"
 
 namespace rr {
 namespace {
@@ -22,28 +25,18 @@ namespace {
 constexpr int kMouseFinger = 0;
 constexpr int kFirstTouchFinger = 1;
 
-std::optional<Key> KeyOf(SDL_Scancode code) {
-    switch (code) {
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return Key::Shift;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_RETURN: return Key::Enter;
-    case SDL_SCANCODE_F11: return Key::F11;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    default: return std::nullopt;
-    }
+// By the key's place on the keyboard (WASD stay where they are on any layout), named as
+// SDL names it.
+std::optional<Key> KeyOf(SDL_Scancode code) { return Input::KeyFromName(SDL_GetScancodeName(code)); }
+
+// A player is driving: a car takes the player's inputs and the game is not paused. Back
+// then leaves the run alone (the pad's B is no pause button).
+bool Driving() {
+    const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+    return car && car->canControl && Time::TimeScale() > 0.0f;
 }
 
-float Held(Key a, Key b) { return Input::KeyHeld(a) || Input::KeyHeld(b) ? 1.0f : 0.0f; }
+float AxisValue(Sint16 raw) { return std::max(-1.0f, float(raw) / 32767.0f); }
 
 // The active object of that name that takes a press, in the scene loaded last.
 Button* ShownButton(World& world, const std::string& name) {
@@ -78,6 +71,7 @@ DesktopInput::Result DesktopInput::Pump(DesktopView& view, World* world, bool pl
         }
         if (playerInput) Handle(event, view, world, result);
     }
+    PlayRumbles();
     Input::SetScreenSize(view.ScreenSize());
     return result;
 }
@@ -86,12 +80,14 @@ void DesktopInput::Handle(const SDL_Event& event, DesktopView& view, World* worl
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (event.key.keysym.scancode == SDL_SCANCODE_C) {
-            if (event.type == SDL_KEYDOWN && !event.key.repeat) ChangeCamera();
-        } else if (const auto key = KeyOf(event.key.keysym.scancode)) {
+        if (const auto key = KeyOf(event.key.keysym.scancode))
             SetKey(world, *key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
-        }
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: HandlePad(event, world); break;
     case SDL_TEXTINPUT: break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -184,24 +180,98 @@ void DesktopInput::ReleaseAt(glm::vec2 position) {
 
 void DesktopInput::SetKey(World* world, Key key, bool down, bool repeat) {
     Input::SetKey(key, down);
-    if (down && !repeat && key == Key::Escape && world) PressEscape(*world);
+    if (!down || repeat) return;
+    Pressed(world, InputBindings::Uses(InputAction::Camera, key), InputBindings::Uses(InputAction::Pause, key),
+            InputBindings::Uses(InputAction::MenuBack, key));
+}
+
+void DesktopInput::SetPadButton(World* world, int pad, PadButton button, bool down) {
+    const bool wasHeld = Gamepads::ActivePad() == pad && Gamepads::ButtonHeld(button);
+    Gamepads::SetButton(pad, button, down);
+    if (!down || wasHeld) return;
+    Pressed(world, InputBindings::Uses(InputAction::Camera, button), InputBindings::Uses(InputAction::Pause, button),
+            InputBindings::Uses(InputAction::MenuBack, button));
+}
+
+void DesktopInput::Pressed(World* world, bool camera, bool pause, bool back) {
+    if (InputBindings::Capturing()) return;  // the press is being bound, not used
+    if (camera) ChangeCamera();
+    if (world && (pause || (back && !Driving()))) PressEscape(*world);
 }
 
 void DesktopInput::ChangeCamera() {
     if (ChaseCamera::Instance && ChaseCamera::Instance->IsActiveAndEnabled()) ChaseCamera::Instance->ChangeCamera();
 }
 
-std::optional<Key> DesktopInput::KeyNamed(const std::string& name, bool& cameraKey) {
-    cameraKey = name == "C";
-    if (cameraKey) return std::nullopt;
-    static const std::pair<const char*, Key> kNames[] = {
-        {"Left", Key::Left},   {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down},
-        {"W", Key::W},         {"A", Key::A},         {"S", Key::S},           {"D", Key::D},
-        {"Space", Key::Space}, {"Shift", Key::Shift}, {"Escape", Key::Escape}, {"Enter", Key::Enter},
-    };
-    for (const auto& [text, key] : kNames)
-        if (name == text) return key;
-    return std::nullopt;
+DesktopInput::~DesktopInput() {
+    for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (padsOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void DesktopInput::OpenPads(const std::string& mappings) {
+    if (padsOpen_) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Info(std::string("Game controllers: none (") + SDL_GetError() + ")");
+        return;
+    }
+    padsOpen_ = true;
+    // SDL knows most pads from its own database; a file beside the game's settings adds more.
+    std::error_code ec;
+    if (!mappings.empty() && std::filesystem::exists(mappings, ec) &&
+        SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
+        Log::Error(mappings + ": " + SDL_GetError());
+}
+
+void DesktopInput::HandlePad(const SDL_Event& event, World* world) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+        SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+        if (!pad) break;
+        const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(pad);  // SDL opens a pad once and counts; keep one hold
+            break;
+        }
+        pads_[id] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        Gamepads::Connect(id, name ? name : "game controller", SDL_GameControllerHasRumble(pad) == SDL_TRUE);
+        Log::Info(std::string("Game controller connected: ") + (name ? name : "game controller"));
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        const int id = event.cdevice.which;
+        if (auto it = pads_.find(id); it != pads_.end()) {
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+        }
+        Gamepads::Disconnect(id);
+        Log::Info("Game controller disconnected");
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(event.cbutton.button));
+        if (const auto button = Gamepads::ButtonFromName(name ? name : ""))
+            SetPadButton(world, event.cbutton.which, *button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(event.caxis.axis));
+        if (const auto axis = Gamepads::AxisFromName(name ? name : ""))
+            Gamepads::SetAxis(event.caxis.which, *axis, AxisValue(event.caxis.value));
+        break;
+    }
+    default: break;
+    }
+}
+
+void DesktopInput::PlayRumbles() {
+    for (const Gamepads::Rumble& r : Gamepads::TakeRumbles()) {
+        const auto it = pads_.find(r.pad);
+        if (it == pads_.end()) continue;
+        SDL_GameControllerRumble(it->second, Uint16(r.low * 0xFFFF), Uint16(r.high * 0xFFFF),
+                                 Uint32(r.seconds * 1000.0f));
+    }
 }
 
 void DesktopInput::PressEscape(World& world) {
@@ -211,21 +281,6 @@ void DesktopInput::PressEscape(World& world) {
             return;
         }
     }
-}
-
-void DesktopInput::FeedDrivingKeys() {
-    if (VehicleSettings::Controller() != ControllerType::Mobile) return;  // the car reads the keys itself
-    const float steer = Held(Key::Right, Key::D) - Held(Key::Left, Key::A);
-    MobileInput::Current().gas = std::max(MobileInput::Current().gas, Held(Key::Up, Key::W));
-    MobileInput::Current().brake = std::max(MobileInput::Current().brake, Held(Key::Down, Key::S));
-    MobileInput::Current().left = std::max(MobileInput::Current().left, Held(Key::Left, Key::A));
-    MobileInput::Current().right = std::max(MobileInput::Current().right, Held(Key::Right, Key::D));
-    MobileInput::Current().handbrake = std::max(MobileInput::Current().handbrake, Input::KeyHeld(Key::Space) ? 1.0f : 0.0f);
-    MobileInput::Current().boost = std::max(MobileInput::Current().boost, Input::KeyHeld(Key::Shift) ? 1.0f : 0.0f);
-    // A desktop has no tilt sensor: the steering keys tilt it.
-    if (VehicleSettings::MobileMode() == MobileControlMode::Tilt) MobileInput::Current().tilt = steer;
-    if (VehicleSettings::MobileMode() == MobileControlMode::SteeringWheel && steer != 0.0f)
-        MobileInput::Current().steeringWheel = steer;
 }
 
 }  // namespace rr

@@ -16,6 +16,7 @@
 #include "menus/GaragePanel.hpp"
 #include "menus/InformationDetails.hpp"
 #include "menus/InformationPanel.hpp"
+#include "menus/KeyRebinder.hpp"
 #include "menus/LevelButton.hpp"
 #include "menus/LevelsPanel.hpp"
 #include "menus/MainMenu.hpp"
@@ -53,6 +54,11 @@ void DeclareLoadingAndProfile() {
     ComponentTypes::Declare<InformationPanel>("InformationPanel")
         .Operation("Open", &InformationPanel::Open)
         .Operation("NotEnoughMoney", &InformationPanel::NotEnoughMoney);
+    ComponentTypes::Declare<KeyRebinder>("KeyRebinder")
+        .Field("message", &KeyRebinder::message)
+        .Operation("Listen", &KeyRebinder::Listen)
+        .Operation("Rebind", &KeyRebinder::Rebind)
+        .Operation("RestoreDefaults", &KeyRebinder::RestoreDefaults);
     ComponentTypes::Declare<InformationDetails>("InformationDetails")
         .Field("infoHeading", &InformationDetails::infoHeading)
         .Field("infoParagraph", &InformationDetails::infoParagraph)

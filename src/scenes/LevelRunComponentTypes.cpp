@@ -15,6 +15,7 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "vehicle/StuckCarRescue.hpp"
 #include "vehicle/StuntCamera.hpp"
 #include "vehicle/StuntCar.hpp"
 #include "vehicle/StuntCinematicCamera.hpp"
@@ -100,6 +101,15 @@ void DeclareEffectsAndVehicles() {
         .Operation("SetCinematicCamera", &StuntCinematicCamera::SetCinematicCamera)
         .Operation("ChangeAnimation", &StuntCinematicCamera::ChangeAnimation);
     ComponentTypes::Declare<StuntCar>("StuntCar").Operation("DestroyCar", &StuntCar::DestroyCar);
+    ComponentTypes::Declare<StuckCarRescue>("StuckCarRescue")
+        .Field("StuckCarHint", &StuckCarRescue::StuckCarHint)
+        .Field("StuckCarHintText", &StuckCarRescue::StuckCarHintText)
+        .Field("stuckSpeed", &StuckCarRescue::stuckSpeed)
+        .Field("stuckSeconds", &StuckCarRescue::stuckSeconds)
+        .Field("trying", &StuckCarRescue::trying)
+        .Field("behind", &StuckCarRescue::behind)
+        .Field("searchBack", &StuckCarRescue::searchBack)
+        .Operation("ResetCar", &StuckCarRescue::ResetCar);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "level_run/DestructableWheels.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/GameplayParticleSystems.hpp"
+#include "platform/core/Clock.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/sound/AudioSource.hpp"
+#include "platform/ui/Gamepads.hpp"
 #include "platform/vehicle_kit/BrakeLight.hpp"
 #include "platform/vehicle_kit/CarAssembly.hpp"
 #include "vehicle/CarBodyModel.hpp"
@@ -111,11 +113,21 @@ void StuntCar::UpdateInAir() {
     };
     for (const auto& probe : probes) {
         if (physics->Raycast(from, probe.direction, probe.length, RaycastMask)) {
+            Landed();
             CarInAir = false;
             return;
         }
     }
+    if (!CarInAir) airborneFor_ = 0.0f;
     CarInAir = true;
+    airborneFor_ += Clock::kFixedDelta;
+}
+
+void StuntCar::Landed() {
+    // Only a real jump is felt in the hands; a hop over a seam is not.
+    if (!CarInAir || airborneFor_ < kLandingRumbleAfter) return;
+    const float strength = std::min(1.0f, airborneFor_ / kHardLandingSeconds);
+    Gamepads::RequestRumble(strength, strength * 0.5f, kLandingRumbleSeconds);
 }
 
 // ---- inputs ----------------------------------------------------------------------------
@@ -233,6 +245,7 @@ void StuntCar::PreviewSmokeParticle(bool state) {
 void StuntCar::DestroyCar() {
     // Already wrecked and the life not yet spent: the same wreck, not a second one.
     if (respawnPending_) return;
+    Gamepads::RequestRumble(kWreckRumble, kWreckRumble, kWreckRumbleSeconds);
     wreck_.Stop();
     wreck_ = StartRoutine(DestroyCarRoutine());
 }

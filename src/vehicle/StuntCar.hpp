@@ -36,6 +36,13 @@ public:
     static constexpr float kBoostThrottle = 1.0f;
     // The high off-load engine sound's volume below a throttle of 0.1.
     static constexpr float kHighOffIdleVolume = 0.9f;
+    // The pad's rumble: a wreck shakes hard; a landing after at least kLandingRumbleAfter s
+    // in the air shakes as hard as the flight was long, full at kHardLandingSeconds.
+    static constexpr float kWreckRumble = 1.0f;
+    static constexpr float kWreckRumbleSeconds = 0.6f;
+    static constexpr float kLandingRumbleAfter = 0.3f;
+    static constexpr float kHardLandingSeconds = 1.5f;
+    static constexpr float kLandingRumbleSeconds = 0.25f;
 
     // The classic generation's sound setting (MasterSoundManager's PP_SoundVolume) while a
     // classic sound manager exists: the classic side sets it to
@@ -122,6 +129,7 @@ private:
     bool PlayCarSounds() const;
     void SetNosEffect(bool on) const;
     void UpdateInAir();
+    void Landed();
     void EnterShowroom();
     void LeaveShowroom();
     void ShowWheelModels(bool show) const;
@@ -130,6 +138,7 @@ private:
     bool inShowroom_ = false;
     bool heldForShowroom_ = false;
     bool respawnPending_ = false;
+    float airborneFor_ = 0.0f;
     RoutineHandle wreck_;
 };
 

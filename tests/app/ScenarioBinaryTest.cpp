@@ -61,6 +61,27 @@ TEST_F(ScenarioBinaryTest, PrefsSetInOneRunAreThereInTheNext) {
     EXPECT_FALSE(states[1]["prefs"].contains("cash"));
 }
 
+TEST_F(ScenarioBinaryTest, ARebindingIsKeptForTheNextRunAndARefusalKeepsNothing) {
+    SimRun first = Sim(
+        "until 20 scenes [1, 2]\n"
+        "call KeyRebinder.Listen \"throttle\" \"key\"\nkey Q\n"
+        "call KeyRebinder.Listen \"reset\" \"key\"\nkey \"Left Shift\"\n"  // the boost's key: refused
+        "state\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(States(first.out)[0]["input"]["controlsMessage"], "Left Shift is already used for BOOST");
+
+    SimRun second = Sim(
+        "until 20 scenes [1, 2]\nstate\n"
+        "call LoadingManager.LoadScene 3 false false false\nuntil 20 objects.MainPanel.active true\n"
+        "key Q down\nuntil 6 car.inAir true\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const auto state = States(second.out)[0];
+    EXPECT_EQ(state["input"]["bindings"]["throttle"]["key"], "Q");
+    EXPECT_EQ(state["input"]["bindings"]["reset"]["key"], "R");
+    EXPECT_EQ(state["prefs"]["controls_throttle_key"], "Q");
+    EXPECT_FALSE(state["prefs"].contains("controls_reset_key"));
+}
+
 TEST_F(ScenarioBinaryTest, StateHasEveryFieldInOrder) {
     SimRun run = Sim("state\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -68,7 +89,8 @@ TEST_F(ScenarioBinaryTest, StateHasEveryFieldInOrder) {
     nlohmann::ordered_json state = nlohmann::ordered_json::parse(run.out);
     for (auto& [key, value] : state.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"t", "timeScale", "scenes", "activeScene", "objects", "prefs",
-                                              "events", "ads", "sounds", "music", "log", "layout", "car"}));
+                                              "events", "ads", "sounds", "music", "log", "layout", "car",
+                                              "input"}));
 }
 
 TEST_F(ScenarioBinaryTest, AFailingLineNamesItselfAndStopsTheScript) {
@@ -83,6 +105,11 @@ TEST_F(ScenarioBinaryTest, AFailingLineNamesItselfAndStopsTheScript) {
         {"call Nobody.Home\n", "line 1: unknown operation Nobody.Home"},
         {"click \"Play\n", "line 1: unclosed quote"},
         {"frames 2\nclick Nowhere\n", "line 2: no button named \"Nowhere\""},
+        {"key Warp\n", "line 1: key does not know \"Warp\""},
+        {"key Up sideways\n", "line 1: usage: key NAME [down|up]"},
+        {"pad zz\n", "line 1: pad does not know the button \"zz\""},
+        {"pad axis leftx 2\n", "line 1: pad axis takes a value from -1 to 1"},
+        {"pad axis wheel 1\n", "line 1: pad does not know the axis \"wheel\""},
     };
     for (const auto& c : cases) {
         SimRun run = Sim(c.script);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace rr {
@@ -15,9 +18,27 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// The keys the game reads.
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Shift, Escape, Enter, F11, Backspace };
+// The keys of a keyboard that the game can read and bind, each known by SDL's name for it
+// ("Return", "Left Shift", "Keypad 5"): Input::KeyName and Input::KeyFromName.
+enum class Key : std::uint8_t {
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Return, Escape, Backspace, Tab, Space,
+    Left, Right, Up, Down,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    Insert, Delete, Home, End, PageUp, PageDown,
+    Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Apostrophe, Grave, Comma, Period, Slash,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    KeypadEnter, KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide, KeypadPeriod,
+    Count,
+    Enter = Return,
+};
 enum class MouseButton { Left, Right, Middle };
+
+// Where the player's last input came from: the HUD and the menus show what suits it (key
+// labels, the on-screen controls). The mouse counts as touch: it is the desktop's finger.
+enum class InputDevice { None, Keyboard, Gamepad, Touch };
 
 // The state of the player's devices this frame, fed by the face (desktop: from SDL events;
 // headless: by the scenario runner) and read by the game's hooks.
@@ -28,9 +49,10 @@ enum class MouseButton { Left, Right, Middle };
 class Input {
 public:
     // Ages last frame's state: Ended and Canceled touches vanish, the others become
-    // Stationary with no delta (until moved again), key and button edges and the wheel clear.
+    // Stationary with no delta (until moved again), key, button and pad edges and the wheel
+    // clear.
     static void BeginFrame();
-    // Forgets everything, the screen size included (tests).
+    // Forgets everything, the screen size and the pads included (tests).
     static void Reset();
 
     // Touches. SetTouches replaces them all; the others change one finger at a time.
@@ -61,6 +83,16 @@ public:
     static bool KeyDown(Key key);
     static bool KeyHeld(Key key);
     static bool KeyUp(Key key);
+    // SDL's name of the key ("Return", "Left Shift").
+    static const char* KeyName(Key key);
+    // The key of an SDL key name, in any case ("return", "UP"); "Enter" and "Shift" are the
+    // Return and left Shift keys. Nothing for a name that is no key.
+    static std::optional<Key> KeyFromName(std::string_view name);
+
+    // The device of the last press, touch, key or pad input beyond its dead zone.
+    static InputDevice LastDevice();
+    static void NoteDevice(InputDevice device);
+    static const char* DeviceName(InputDevice device);  // "keyboard", "gamepad", "touch", "none"
 
     // The window's size in pixels, which UI layout and the pointer use (1280x720 until set).
     static void SetScreenSize(glm::vec2 size);

@@ -13,7 +13,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/sound/AudioSource.hpp"
-#include "platform/ui/Input.hpp"
+#include "platform/ui/InputBindings.hpp"
 #include "platform/vehicle_kit/Autopilot.hpp"
 #include "platform/vehicle_kit/MobileInput.hpp"
 #include "platform/vehicle_kit/RaycastVehicle.hpp"
@@ -49,8 +49,6 @@ float TorqueShare(const std::vector<glm::vec2>& curve, float x) {
     }
     return curve.back().y;
 }
-
-float Held(Key a, Key b) { return (Input::KeyHeld(a) || Input::KeyHeld(b)) ? 1.0f : 0.0f; }
 
 void SetLoop(AudioSource* source, float volume, float pitch) {
     if (!source) return;
@@ -267,23 +265,25 @@ void CarController::GatherInputs() {
 }
 
 DriveInputs CarController::DeviceInputs() const {
+    // The bound keys and the active pad drive whichever controller is chosen; with the
+    // on-screen controls they add to what the fingers do.
     DriveInputs in;
-    if (VehicleSettings::Controller() == ControllerType::Keyboard) {
-        in.throttle = Held(Key::Up, Key::W);
-        in.brake = Held(Key::Down, Key::S);
-        in.steer = Held(Key::Right, Key::D) - Held(Key::Left, Key::A);
-        in.handbrake = Input::KeyHeld(Key::Space) ? 1.0f : 0.0f;
-        in.boost = Input::KeyHeld(Key::Shift) ? 1.0f : 0.0f;
-        return in;
-    }
-    in.throttle = MobileInput::Current().gas;
-    in.brake = MobileInput::Current().brake;
-    in.handbrake = MobileInput::Current().handbrake;
-    in.boost = MobileInput::Current().boost;
+    in.throttle = InputBindings::Value(InputAction::Throttle);
+    in.brake = InputBindings::Value(InputAction::Brake);
+    in.steer = InputBindings::Value(InputAction::SteerRight) - InputBindings::Value(InputAction::SteerLeft);
+    in.handbrake = InputBindings::Value(InputAction::Handbrake);
+    in.boost = InputBindings::Value(InputAction::Boost);
+    if (VehicleSettings::Controller() == ControllerType::Keyboard) return in;
+    const MobileInput& touch = MobileInput::Current();
+    in.throttle = std::max(in.throttle, touch.gas);
+    in.brake = std::max(in.brake, touch.brake);
+    in.handbrake = std::max(in.handbrake, touch.handbrake);
+    in.boost = std::max(in.boost, touch.boost);
+    if (in.steer != 0.0f) return in;
     switch (VehicleSettings::MobileMode()) {
-    case MobileControlMode::Buttons: in.steer = MobileInput::Current().right - MobileInput::Current().left; break;
-    case MobileControlMode::Tilt: in.steer = MobileInput::Current().tilt; break;
-    case MobileControlMode::SteeringWheel: in.steer = MobileInput::Current().steeringWheel; break;
+    case MobileControlMode::Buttons: in.steer = touch.right - touch.left; break;
+    case MobileControlMode::Tilt: in.steer = touch.tilt; break;
+    case MobileControlMode::SteeringWheel: in.steer = touch.steeringWheel; break;
     }
     return in;
 }

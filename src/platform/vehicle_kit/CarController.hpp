@@ -158,7 +158,8 @@ protected:
     virtual void StopBoostSound();
     virtual void PlayGearShiftSound();
     virtual void PlayEngineStartSound();
-    // The keyboard or the on-screen controls, as the vehicle settings say.
+    // The bound keys and the active pad, and with the Mobile controller the on-screen
+    // controls too.
     virtual DriveInputs DeviceInputs() const;
 
 private:

@@ -103,12 +103,42 @@ TEST_F(InputTest, MouseButtonsAndWheelAge) {
 }
 
 TEST_F(InputTest, UnknownCodesAndMissingTouchesAreHarmless) {
-    const auto bogus = static_cast<Key>(999);
+    const auto bogus = static_cast<Key>(250);
     Input::SetKey(bogus, true);
     EXPECT_FALSE(Input::KeyHeld(bogus));
     const Touch t = Input::GetTouch(2);
     EXPECT_EQ(t.fingerId, 0);
     EXPECT_TRUE(Log::Contains("Input::GetTouch(2): there are 0 touches"));
+}
+
+TEST_F(InputTest, KeysGoBySdlsNamesInAnyCase) {
+    struct Case {
+        const char* name;
+        std::optional<Key> key;
+    };
+    for (const Case& c : {Case{"Return", Key::Return}, Case{"return", Key::Return}, Case{"Enter", Key::Return},
+                          Case{"Left Shift", Key::LeftShift}, Case{"Shift", Key::LeftShift}, Case{"Keypad 5", Key::Keypad5},
+                          Case{"\\", Key::Backslash}, Case{"w", Key::W}, Case{"F11", Key::F11}, Case{"Lefty", std::nullopt},
+                          Case{"", std::nullopt}})
+        EXPECT_EQ(Input::KeyFromName(c.name), c.key) << c.name;
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i)  // every key's name reads back as it
+        EXPECT_EQ(Input::KeyFromName(Input::KeyName(static_cast<Key>(i))), static_cast<Key>(i)) << i;
+}
+
+TEST_F(InputTest, TheLastDeviceIsTheOneThatLastSpoke) {
+    EXPECT_EQ(Input::LastDevice(), InputDevice::None);
+    Input::SetKey(Key::Up, true);
+    EXPECT_EQ(Input::LastDevice(), InputDevice::Keyboard);
+    Input::BeginTouch(0, {10, 10});
+    EXPECT_EQ(Input::LastDevice(), InputDevice::Touch);
+    Input::SetKey(Key::Up, true);  // still held: a repeat is no new input
+    EXPECT_EQ(Input::LastDevice(), InputDevice::Touch);
+    Input::SetKey(Key::Up, false);  // letting go is no input either
+    EXPECT_EQ(Input::LastDevice(), InputDevice::Touch);
+    Input::SetKey(Key::Down, true);
+    EXPECT_EQ(Input::LastDevice(), InputDevice::Keyboard);
+    Input::SetMouseButton(MouseButton::Left, true);
+    EXPECT_EQ(Input::LastDevice(), InputDevice::Touch);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/vehicle_kit/BrakeLight.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/vehicle_kit/MobileInput.hpp"
+#include "platform/ui/Gamepads.hpp"
 
 using namespace rr;
 using rr::test::CarFixture;
@@ -336,12 +337,28 @@ INSTANTIATE_TEST_SUITE_P(
                        MobileInput::Current().tilt = 0.5f;
                    },
                    1, 0.5f},
-        DeviceCase{"wheel", ControllerType::Mobile, MobileControlMode::SteeringWheel,
+        // The keys add to a finger's wheel; with no steering key the wheel keeps its say.
+        DeviceCase{"wheel_and_keys", ControllerType::Mobile, MobileControlMode::SteeringWheel,
                    [] {
                        MobileInput::Current().steeringWheel = -0.25f;
                        Input::SetKey(Key::W, true);
                    },
-                   0, -0.25f}),
+                   1, -0.25f},
+        // A steering key wins over the on-screen steering, tilt included (a desktop has no tilt).
+        DeviceCase{"keys_over_tilt", ControllerType::Mobile, MobileControlMode::Tilt,
+                   [] {
+                       MobileInput::Current().tilt = -0.5f;
+                       Input::SetKey(Key::D, true);
+                   },
+                   0, 1},
+        DeviceCase{"pad", ControllerType::Mobile, MobileControlMode::Buttons,
+                   [] {
+                       Gamepads::SetAxis(0, PadAxis::RightTrigger, 1.0f);
+                       Gamepads::SetAxis(0, PadAxis::LeftX, 0.6f);
+                   },
+                   1, 0.5f},
+        DeviceCase{"pad_on_keyboard", ControllerType::Keyboard, MobileControlMode::Buttons,
+                   [] { Gamepads::SetAxis(0, PadAxis::LeftX, -1.0f); }, 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarControllerTest, HeldInputsBeatTheDevicesUntilReleased) {
