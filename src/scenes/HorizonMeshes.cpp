@@ -13,7 +13,7 @@ namespace rr {
 namespace {
 
 // How far towards the fog's colour the mountains are painted (the fog adds more by distance).
-constexpr float kTowardsFog = 0.3f;
+constexpr float kTowardsFog = 0.15f;
 
 float RidgeNoise(float angle, float scale, unsigned seed) {
     const float x = std::cos(angle) * scale, z = std::sin(angle) * scale;

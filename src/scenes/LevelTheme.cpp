@@ -15,7 +15,7 @@ std::map<std::string, LevelTheme> MakeThemes() {
 
     LevelTheme hills;
     hills.name = "hills";
-    hills.scenery = {Band("tree", 6, 6, 50, 1), Band("rock", 2, 10, 70, 2), Band("stand", 0.6f, 4, 12, 3)};
+    hills.scenery = {Band("tree", 6, 6, 50, 1), Band("rock", 2, 10, 70, 2), Band("stand", 0.5f, 5, 14, 3), Band("flag", 1, 3, 8, 4)};
     add(hills);
 
     LevelTheme forest = hills;
@@ -131,7 +131,7 @@ const std::map<std::string, LevelTheme>& Themes() {
 }  // namespace
 
 const std::vector<std::string>& SceneryBand::Kinds() {
-    static const std::vector<std::string> kinds{"tree", "pine", "palm", "rock", "cactus", "stand", "building"};
+    static const std::vector<std::string> kinds{"tree", "pine", "palm", "rock", "cactus", "stand", "flag", "building"};
     return kinds;
 }
 

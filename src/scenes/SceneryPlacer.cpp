@@ -1,6 +1,7 @@
 #include "scenes/SceneryPlacer.hpp"
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <random>
 
 #include "scenes/SceneryStandIns.hpp"
@@ -58,6 +59,11 @@ std::vector<SceneryPlacer::Item> SceneryPlacer::Place(const TrackLayout& layout,
                 item.kind = band.kind;
                 item.position = {spot.x, ground(foot), spot.z};
                 item.heading = unit(random) * 360.0f;
+                if (band.kind == "stand") {
+                    // A grandstand's seats look towards -Z: turned to face the road.
+                    const glm::vec3 towards = -side * at.Right();
+                    item.heading = glm::degrees(std::atan2(-towards.x, -towards.z));
+                }
                 item.scale = 0.85f + 0.3f * unit(random);
                 item.radius = radius * item.scale;
                 item.seed = static_cast<unsigned>(random());

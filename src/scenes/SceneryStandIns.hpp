@@ -7,10 +7,10 @@ namespace rr {
 
 struct Model;
 
-// Simple scenery made of the basic solids, one model per kind and variant (a few variants
-// per kind, picked by `seed`), made once and shared, so that every tree of a kind draws in
-// one batch. Standing on the ground at the model's origin, facing -Z; `Radius` is how far
-// round its centre it reaches on the ground.
+// The scenery kinds that SceneryModels does not make (palms, cacti, buildings), made of the
+// basic solids: one model per kind and variant (picked by `seed`), made once and shared, so
+// that every cactus of a variant draws in one batch. Each stands on the ground at its origin.
+// `Radius` is how far round its centre a thing of any kind reaches on the ground.
 class SceneryStandIns {
 public:
     static constexpr int kVariants = 3;

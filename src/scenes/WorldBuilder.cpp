@@ -12,6 +12,7 @@
 #include "platform/render/TextureLibrary.hpp"
 #include "scenes/HorizonMeshes.hpp"
 #include "scenes/RoadFootprint.hpp"
+#include "scenes/SceneryModels.hpp"
 #include "scenes/SceneryPlacer.hpp"
 #include "scenes/SceneryStandIns.hpp"
 #include "scenes/Terrain.hpp"
@@ -20,12 +21,16 @@ namespace rr {
 namespace {
 
 constexpr float kMountainFoot = 40.0f;  // m below the valley floor the ring's foot reaches
-constexpr float kCloudDistance = 0.8f;  // of the ring's radius
-constexpr float kCloudHeight = 90.0f;   // m above the valley floor, give or take a third
+constexpr float kCloudDistance = 0.9f;  // of the ring's radius
+// m above the valley floor, give or take a third: low over the mountains, clear of the HUD.
+constexpr float kCloudHeight = 55.0f;
 
-// The one place scenery models come from.
-std::shared_ptr<const Model> SceneryModel(const std::string& kind, unsigned seed) {
-    return SceneryStandIns::Make(kind, seed);
+// The one place scenery models come from: the recipes' where there is one, else the stand-in.
+void ShowScenery(SceneObject& object, const std::string& kind, unsigned seed) {
+    if (SceneryModels::Known(kind))
+        SceneryModels::AddTo(object, kind, seed);
+    else
+        SceneryStandIns::Make(kind, seed)->AddTo(object);
 }
 
 void ShowGround(SceneObject& object, const std::shared_ptr<const Mesh>& mesh, const std::string& texture) {
@@ -50,7 +55,7 @@ void BuildScenery(SceneObject& scenery, const TrackLayout& layout, const Terrain
         SceneObject& object = scenery.CreateChild(item.kind);
         object.SetPositionAndRotation(item.position, glm::angleAxis(glm::radians(item.heading), glm::vec3(0, 1, 0)));
         object.SetLocalScale(glm::vec3(item.scale));
-        SceneryModel(item.kind, item.seed)->AddTo(object);
+        ShowScenery(object, item.kind, item.seed);
     }
 }
 
@@ -71,7 +76,7 @@ void BuildHorizon(SceneObject& horizon, const LevelFile& level, const Terrain& t
         const float out = radius * kCloudDistance * (0.7f + 0.3f * unit(random));
         cloud.SetLocalPosition({std::sin(angle) * out, kCloudHeight * (0.7f + 0.6f * unit(random)), -std::cos(angle) * out});
         cloud.SetLocalRotation(glm::angleAxis(-angle, glm::vec3(0, 1, 0)));
-        const float size = 60.0f + 50.0f * unit(random);
+        const float size = 45.0f + 35.0f * unit(random);
         MeshRenderer& shown = MeshRenderer::AddMesh(cloud, HorizonMeshes::Cloud(static_cast<unsigned>(i % 3)),
                                                     glm::vec4(theme.cloudColor, 1.0f));
         shown.size = {size, size * 0.45f, size * 0.5f};
@@ -83,7 +88,7 @@ void BuildHorizon(SceneObject& horizon, const LevelFile& level, const Terrain& t
 }  // namespace
 
 float WorldBuilder::HorizonRadius(const LevelFile::Sky& sky) {
-    return std::clamp(sky.fogStart + 0.6f * (sky.fogEnd - sky.fogStart), 150.0f, 700.0f);
+    return std::clamp(sky.fogStart + 0.45f * (sky.fogEnd - sky.fogStart), 150.0f, 700.0f);
 }
 
 void WorldBuilder::Build(const LevelFile& level, const TrackLayout& layout, const TrackBuilder::MakeObject& make) {
