@@ -33,6 +33,7 @@
 #include "profile/S_MyResources.hpp"
 #include "scenes/ClassicBuild.hpp"
 #include "scenes/GameBuild.hpp"
+#include "scenes/SceneryClearance.hpp"
 #include "scenes/TrackLayout.hpp"
 #include "vehicle/StuntCar.hpp"
 
@@ -310,8 +311,10 @@ void LevelChecker::CountJumps(const LevelFile& file, Result& r) {
 LevelChecker::Report LevelChecker::CheckInDetail(int level) {
     Report report;
     report.result = Check(level);
-    if (level >= 1 && level <= static_cast<int>(levels_.size()))
+    if (level >= 1 && level <= static_cast<int>(levels_.size())) {
         report.facts = Facts::Of(levels_[static_cast<size_t>(level - 1)]);
+        report.onRoad = SceneryClearance::Problems(levels_[static_cast<size_t>(level - 1)]);
+    }
     return report;
 }
 
@@ -338,6 +341,10 @@ void LevelChecker::Print(const Report& report, std::ostream& out, std::ostream& 
     const Result& result = report.result;
     out << result.Line() << std::endl;
     if (verbose) out << report.Detail() << std::flush;
+    for (const std::string& problem : report.onRoad) {
+        err << "level " << result.level << ": " << problem << "\n";
+        status = 1;
+    }
     if (result.Passed()) return;
     status = 1;
     if (result.finished)

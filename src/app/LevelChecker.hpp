@@ -63,6 +63,8 @@ public:
     struct Report {
         Result result;
         Facts facts;
+        // What stands on the road that should stand beside it (see SceneryClearance).
+        std::vector<std::string> onRoad;
         std::string Detail() const;
     };
 

@@ -221,9 +221,18 @@ void CheckTrackShape(const JsonReader& r, const std::vector<LevelFile::Piece>& t
             list.Fail("pieces " + std::to_string(i) + " and " + std::to_string(i + 1) + " are both gaps; join them");
 }
 
-LevelFile::Sky ReadSky(JsonReader& r) {
-    r.AllowOnly({"top", "horizon", "ambient", "fog", "fogStart", "fogEnd", "sun", "sunDirection"});
+LevelFile::Sky ThemeSky(const LevelTheme& theme) {
     LevelFile::Sky s;
+    s.top = theme.skyTop;
+    s.horizon = theme.skyHorizon;
+    s.fog = theme.fog;
+    s.ambient = theme.ambient;
+    s.sun = theme.sun;
+    return s;
+}
+
+LevelFile::Sky ReadSky(JsonReader& r, LevelFile::Sky s) {
+    r.AllowOnly({"top", "horizon", "ambient", "fog", "fogStart", "fogEnd", "sun", "sunDirection"});
     s.top = glm::vec3(Color(r, "top", {s.top, 1}));
     s.horizon = glm::vec3(Color(r, "horizon", {s.horizon, 1}));
     s.ambient = glm::vec3(Color(r, "ambient", {s.ambient, 1}));
@@ -250,6 +259,34 @@ LevelFile::Palette ReadPalette(JsonReader& r) {
     return p;
 }
 
+std::string Listed(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+std::string ReadTheme(const JsonReader& r) {
+    if (!r.Has("theme")) return "hills";
+    const std::string name = r.String("theme");
+    if (!LevelTheme::Find(name))
+        r.Field("theme").Fail("unknown theme \"" + name + "\" (expected one of: " + Listed(LevelTheme::Names()) + ")");
+    return name;
+}
+
+SceneryBand ReadScenery(JsonReader& r) {
+    r.AllowOnly({"kind", "density", "near", "far", "seed"});
+    SceneryBand band;
+    band.kind = r.String("kind");
+    const auto& kinds = SceneryBand::Kinds();
+    if (std::find(kinds.begin(), kinds.end(), band.kind) == kinds.end())
+        r.Field("kind").Fail("unknown scenery \"" + band.kind + "\" (expected one of: " + Listed(kinds) + ")");
+    band.density = r.Float("density", band.density, 0.0f, 50.0f);
+    band.near = r.Float("near", band.near, 2.0f, 300.0f);
+    band.far = r.Float("far", std::max(band.far, band.near + 1.0f), band.near + 1.0f, 400.0f);
+    band.seed = static_cast<unsigned>(r.Int("seed", 1, 0, 1000000));
+    return band;
+}
+
 // A clip recipe inside the level file: its errors name the level file and the field.
 std::shared_ptr<const AudioClip> ReadClip(const JsonReader& r) {
     try {
@@ -269,10 +306,13 @@ void ReadLevelBody(JsonReader& r, LevelFile& level) {
     level.heading = r.Float("heading", 0.0f, -360.0f, 360.0f);
     level.width = r.Float("width", level.width, 4.0f, 100.0f);
     level.fallDepth = r.Float("fallDepth", level.fallDepth, 1.0f, 100.0f);
+    level.theme = ReadTheme(r);
+    level.sky = ThemeSky(level.Theme());
     if (r.Has("sky")) {
         JsonReader sky = r.Object("sky");
-        level.sky = ReadSky(sky);
+        level.sky = ReadSky(sky, level.sky);
     }
+    if (r.Has("scenery")) level.scenery = r.Array("scenery", ReadScenery);
     if (r.Has("palette")) {
         JsonReader palette = r.Object("palette");
         level.palette = ReadPalette(palette);
@@ -287,8 +327,8 @@ void ReadLevelBody(JsonReader& r, LevelFile& level) {
 }  // namespace
 
 LevelFile LevelFile::FromJson(JsonReader& r) {
-    r.AllowOnly({"level", "name", "time", "reward", "lives", "start", "heading", "width", "fallDepth", "sky",
-                 "palette", "track", "route", "hitSound"});
+    r.AllowOnly({"level", "name", "time", "reward", "lives", "start", "heading", "width", "fallDepth", "theme", "sky",
+                 "palette", "scenery", "track", "route", "hitSound"});
     LevelFile level;
     r.Field("level");
     level.number = r.Int("level", 0, 1, 999);
@@ -302,7 +342,8 @@ LevelFile LevelFile::FromJson(JsonReader& r) {
 
 LevelFile LevelFile::ClassicFromJson(JsonReader& r) {
     RefuseOtherEditionsFields(r, Edition::Classic, kLevelFieldsOfOneEdition);
-    r.AllowOnly({"name", "start", "heading", "width", "fallDepth", "sky", "palette", "track", "route", "hitSound"});
+    r.AllowOnly({"name", "start", "heading", "width", "fallDepth", "theme", "sky", "palette", "scenery", "track", "route",
+                 "hitSound"});
     LevelFile level;
     level.edition = Edition::Classic;
     ReadLevelBody(r, level);
@@ -317,6 +358,18 @@ LevelFile LevelFile::LoadClassic(const std::string& relativePath) {
         static Classic FromJson(JsonReader& r) { return {ClassicFromJson(r)}; }
     };
     return Assets::LoadFile<Classic>(relativePath).level;
+}
+
+const LevelTheme& LevelFile::Theme() const {
+    const LevelTheme* found = LevelTheme::Find(theme);
+    return found ? *found : *LevelTheme::Find("hills");
+}
+
+unsigned LevelFile::WorldSeed() const {
+    // The level's name and number: the same world every time it is played, another for every level.
+    unsigned seed = 2166136261u ^ static_cast<unsigned>(number);
+    for (const char c : name) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+    return seed;
 }
 
 std::vector<int> LevelFile::CheckpointPieces() const {

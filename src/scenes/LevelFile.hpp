@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/MeshRenderer.hpp"
+#include "scenes/LevelTheme.hpp"
 #include "platform/vehicle_kit/RoutePoint.hpp"
 
 namespace rr {
@@ -108,8 +109,11 @@ struct LevelFile {
     float heading = 0.0f;       // degrees right of -Z the track begins towards
     float width = 10.0f;        // the road's width unless a piece says otherwise
     float fallDepth = 6.0f;     // m below the track's lowest point where the falling zone begins
+    std::string theme = "hills";  // a LevelTheme's name: the ground, horizon and default scenery
     Sky sky;
     Palette palette;
+    // The scenery along the track; none given: the theme's.
+    std::optional<std::vector<SceneryBand>> scenery;
     std::vector<Piece> track;
     std::optional<std::vector<RoutePoint>> route;  // replaces the route made from the track
     // What an obstacle sounds like when the car hits it (a clip recipe); none: silent obstacles.
@@ -127,6 +131,11 @@ struct LevelFile {
     static std::vector<LevelFile> LoadAll();
     // A classic level file, "classic_levels/level01.json"; throws AssetError as Load does.
     static LevelFile LoadClassic(const std::string& relativePath);
+
+    const LevelTheme& Theme() const;
+    const std::vector<SceneryBand>& Scenery() const { return scenery ? *scenery : Theme().scenery; }
+    // The seed the level's ground and scenery are made from (the same every time).
+    unsigned WorldSeed() const;
 
     // The pieces that carry a checkpoint, in track order (checkpoint n is the n-th of them).
     std::vector<int> CheckpointPieces() const;

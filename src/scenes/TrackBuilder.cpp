@@ -23,6 +23,7 @@
 #include "platform/sound/AudioClip.hpp"
 #include "platform/sound/AudioSource.hpp"
 #include "scenes/TrackMeshes.hpp"
+#include "scenes/WorldBuilder.hpp"
 
 namespace rr {
 namespace {
@@ -242,6 +243,7 @@ void TrackBuilder::Build(const LevelFile& level, const TrackLayout& layout, cons
     SceneObject& volumes = make("TrackVolumes");
     for (const TrackLayout::Volume& v : layout.Volumes()) BuildVolume(volumes, v, level);
     for (const TrackLayout::Checkpoint& c : layout.Checkpoints()) BuildCheckpoint(volumes, c);
+    WorldBuilder::Build(level, layout, make);
 }
 
 void TrackBuilder::PlaceOnRoad(SceneObject& object, const TrackLayout::Pose& pose) {

@@ -14,7 +14,7 @@ class SceneObject;
 // "Sun", "Track" (a collider and a visible solid per road slab, wedge, turn segment, rail,
 // gate post and banner), "TrackThings" (hurdles, obstacles, props, slow-motion shots) and
 // "TrackVolumes" (the finish line, the falling zone, and a classic level's pits and
-// checkpoints). `make` makes each of those top objects: a scene's roots for a current level,
+// checkpoints), and the world round the track (see WorldBuilder). `make` makes each of those top objects: a scene's roots for a current level,
 // the children of the placed level's root for a classic one.
 class TrackBuilder {
 public:

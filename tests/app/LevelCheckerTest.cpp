@@ -134,6 +134,14 @@ TEST_F(CheckerFixture, AJumpIsALongFlightOverAGapAndVerboseSaysSo) {
     EXPECT_NE(text.find("no real jump"), std::string::npos) << text;
 }
 
+// Scenery stands beside the road: a prop on it fails the level, with the prop and the place named.
+TEST_F(CheckerFixture, APropStandingOnTheRoadFailsTheLevel) {
+    AddLevel(1, Straight(30, R"({"piece": "road", "length": 30, "props": [{"at": 15, "offset": 2, "size": [1, 3, 1]}]})"));
+    const std::string printed = RunAll(1);
+    EXPECT_EQ(printed.rfind("1\nlevel 1: finished in ", 0), 0u) << printed;
+    EXPECT_NE(printed.find("level 1: prop 1 (piece 1) stands on the road near (2, 2, -75)\n"), std::string::npos) << printed;
+}
+
 TEST_F(CheckerFixture, ALevelThatIsNotThereIsAUsageError) {
     AddLevel(1, Straight(30));
     LevelChecker checker = Checker();
@@ -293,6 +301,13 @@ TEST_F(ClassicCheckerFixture, PlaysEachLevelThroughTheGameAndSaysHowItsDriveEnde
     EXPECT_GT(finished.checkpointSeconds[0], 0.0);
     EXPECT_LT(finished.checkpointSeconds[0], finished.checkpointSeconds[1]);
     EXPECT_LT(finished.checkpointSeconds[1], finished.seconds);
+}
+
+TEST_F(ClassicCheckerFixture, APropStandingOnTheRoadFailsTheLevel) {
+    SetLevels({ClassicStraight(R"({"piece": "road", "length": 40, "checkpoint": 20, "props": [{"at": 30, "offset": -4.6, "size": [1, 2, 1]}]})")});
+    const std::string printed = RunAll(1, true);
+    EXPECT_EQ(printed.rfind("1\nlevel 1: finished in ", 0), 0u) << printed;
+    EXPECT_NE(printed.find("level 1: prop 1 (piece 1) stands on the road near "), std::string::npos) << printed;
 }
 
 // Every drive is a game of its own with the level templates of its own thread.

@@ -74,6 +74,10 @@ bool Fiery(Color c) { return c.r > 200 && c.g > 120 && c.b < 100; }
 bool Sky(Color c) { return c.b > c.r + 30 && c.b > 150; }
 // The secondary buttons' blue (MORE GAMES).
 bool ButtonBlue(Color c) { return c.b > 180 && c.r < 110 && c.g > 90 && c.g < 160; }
+// The sky or a cloud in it: what the HUD bar would cover.
+bool SkyOrCloud(Color c) { return Sky(c) || (c.r > 200 && c.g > 200 && c.b > 215 && c.b >= c.r); }
+// The ground seen beside the road: grass, sand, rock or snow lit by the sun, not the sky.
+bool Ground(Color c) { return !Sky(c) && !(c.b > c.r + 10 && c.b > c.g); }
 // The level panels' dark blue-grey box.
 bool PanelBox(Color c) { return c.r < 45 && c.g < 50 && c.b > c.r + 8 && c.b < 80; }
 
@@ -157,6 +161,9 @@ TEST_F(DesktopTourTest, TheLevelShowsSkyTrackAndHud) {
     EXPECT_GT(drive.Share(1190, 20, 1250, 80, Orange), 0.5);       // the pause button
     EXPECT_GT(drive.Share(580, 20, 700, 60, White), 0.05);         // the level timer's digits
     EXPECT_LT(drive.Share(0, 450, 1280, 720, Sky), 0.05);          // the track below the horizon
+    // Ground beside the track under the horizon, not the sky's colour in a void.
+    EXPECT_LT(drive.Share(0, 250, 200, 340, Sky), 0.05);
+    EXPECT_GT(drive.Share(0, 250, 200, 340, Ground), 0.8);
 }
 
 TEST_F(DesktopTourTest, ConsecutiveDrivingFramesDiffer) {
@@ -212,6 +219,10 @@ TEST_F(DesktopTourTest, AWreckBurns) {
     const Picture wreck = Shot("wreck");
     ASSERT_TRUE(wreck.Loaded());
     EXPECT_GT(wreck.Share(320, 200, 960, 720, Fiery), 0.01);
+    // The ground round the wreck, under the horizon on both sides of the road.
+    EXPECT_LT(wreck.Share(0, 200, 300, 420, Sky), 0.05);
+    EXPECT_GT(wreck.Share(0, 200, 300, 420, Ground), 0.8);
+    EXPECT_GT(wreck.Share(1000, 200, 1280, 300, Ground), 0.8);
 }
 
 TEST_F(DesktopTourTest, TheFailedPanelOffersItsVideoSkipBesideTheRectangleBanner) {
@@ -294,7 +305,7 @@ TEST_F(DesktopTourTest, TheClassicIntroCountsOverTheCarBeforeTheHudComesUp) {
     const Picture count = Shot("classic_count");
     ASSERT_TRUE(count.Loaded());
     EXPECT_GT(count.Share(595, 130, 690, 250, Yellow), 0.25);  // the count's "3", above the car
-    EXPECT_GT(count.Share(0, 0, 1280, 70, Sky), 0.9);          // no HUD bar over the sky yet
+    EXPECT_GT(count.Share(0, 0, 1280, 70, SkyOrCloud), 0.9);   // no HUD bar over the sky yet
     EXPECT_LT(count.Share(495, 600, 785, 700, Dark), 0.1);     // nor the speedometer
 }
 
