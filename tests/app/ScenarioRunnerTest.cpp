@@ -77,7 +77,7 @@ void BuildTrack(Scene& scene) {
     SceneObject& spawner = scene.CreateObject("Spawner");
     struct Spawn : Component {
         void OnStart() override {
-            auto car = CarTemplate::Load(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
+            auto car = CarTemplate::LoadAt(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
             VehicleSceneManager::SpawnPlayerVehicle(car, {0, 0.05f, 0}, glm::quat(1, 0, 0, 0));
         }
     };
