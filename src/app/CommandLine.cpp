@@ -2,6 +2,8 @@
 
 #include "app/ScriptLine.hpp"
 
+#include <climits>
+#include <cmath>
 #include <utility>
 
 namespace rr {
@@ -165,7 +167,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         auto v = value(flag);
         if (!v) return std::nullopt;
         auto number = ScriptLine::ParseNumber(*v);
-        if (!number || *number < 1 || *number != static_cast<int>(*number)) {
+        // The range comes before the cast: a double beyond int has no int value.
+        if (!number || *number < 1 || *number > INT_MAX || *number != std::trunc(*number)) {
             error = flag + " needs " + what + " from 1, got \"" + *v + "\"";
             return std::nullopt;
         }

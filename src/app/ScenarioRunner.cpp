@@ -278,7 +278,7 @@ std::string ScenarioRunner::Pref(const Args& args) {
 
 std::string ScenarioRunner::State(const Args& args) {
     if (!args.empty()) return "usage: state";
-    out_ << StateReport::Make(*session_.GetWorld(), session_.Seconds(), since_).dump() << std::endl;
+    out_ << StateReport::Text(StateReport::Make(*session_.GetWorld(), session_.Seconds(), since_)) << std::endl;
     since_.Clear();
     return {};
 }
@@ -332,18 +332,24 @@ std::string ScenarioRunner::ParseExpectation(std::istringstream& words, const ch
 std::string ScenarioRunner::Check(const Expectation& e) {
     const std::string& path = e.path;
     const nlohmann::json& expected = e.value;
-    auto state = StateReport::Make(*session_.GetWorld(), session_.Seconds(), since_);
+    // Only the field the path starts in is made: `until` checks every frame.
+    const std::string head = path.substr(0, path.find('.'));
+    const auto field = StateReport::Field(*session_.GetWorld(), session_.Seconds(), since_, head);
+    if (!field) return "expect " + path + ": no " + head;
+    nlohmann::json partial = nlohmann::json::object();
+    partial[head] = nlohmann::json::parse(StateReport::Text(*field));
     std::string error;
-    const nlohmann::json actual = StateReport::Lookup(nlohmann::json::parse(state.dump()), path, error);
+    const nlohmann::json actual = StateReport::Lookup(partial, path, error);
     if (!error.empty()) return "expect " + path + ": " + error;
+    const std::string found = StateReport::Text(actual);
     if (e.has) {
-        if (!actual.is_array()) return "expect " + path + " has: " + path + " is not a list, it is " + actual.dump();
+        if (!actual.is_array()) return "expect " + path + " has: " + path + " is not a list, it is " + found;
         for (const auto& item : actual)
             if (StateReport::SameValue(item, expected)) return {};
-        return "expected " + path + " to have " + expected.dump() + ", got " + actual.dump();
+        return "expected " + path + " to have " + StateReport::Text(expected) + ", got " + found;
     }
     if (!StateReport::SameValue(actual, expected))
-        return "expected " + path + " to be " + expected.dump() + ", got " + actual.dump();
+        return "expected " + path + " to be " + StateReport::Text(expected) + ", got " + found;
     return {};
 }
 

@@ -29,29 +29,55 @@ double StateReport::Tidy(double value) {
     return std::strtod(text, nullptr);
 }
 
+const std::vector<std::string>& StateReport::FieldNames() {
+    static const std::vector<std::string> names = {"t",      "timeScale", "scenes", "activeScene", "objects",
+                                                   "prefs",  "events",    "ads",    "sounds",      "music",
+                                                   "log",    "layout",    "car",    "input"};
+    return names;
+}
+
 nlohmann::ordered_json StateReport::Make(World& world, double seconds, SinceLast& since) {
-    since.Gather();
-    nlohmann::ordered_json state;
-    state["t"] = Tidy(seconds);
-    state["timeScale"] = Tidy(world.GetClock().TimeScale());
-    nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
-    for (Scene* scene : world.LoadedScenes())
-        if (scene->BuildIndex() >= 0) scenes.push_back(scene->BuildIndex());
-    state["scenes"] = scenes;
-    Scene* active = world.ActiveScene();
-    state["activeScene"] = active && active->BuildIndex() >= 0 ? nlohmann::ordered_json(active->BuildIndex())
-                                                                : nlohmann::ordered_json(nullptr);
-    state["objects"] = Objects(world);
-    state["prefs"] = Prefs();
-    state["events"] = Analytics::SessionEvents();
-    state["ads"] = AdsScenario::State();
-    state["sounds"] = since.sounds;
-    state["music"] = ScenarioWidgets::Music(world);
-    state["log"] = since.log;
-    state["layout"] = Layout(world);
-    state["car"] = Car();
-    state["input"] = InputState();
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
+    auto& fields = state.get_ref<nlohmann::ordered_json::object_t&>();
+    for (const std::string& name : FieldNames()) fields.Container::emplace_back(name, *Field(world, seconds, since, name));
     return state;
+}
+
+std::optional<nlohmann::ordered_json> StateReport::Field(World& world, double seconds, SinceLast& since,
+                                                         const std::string& name) {
+    since.Gather();
+    if (name == "t") return Tidy(seconds);
+    if (name == "timeScale") return Tidy(world.GetClock().TimeScale());
+    if (name == "scenes") {
+        nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
+        for (Scene* scene : world.LoadedScenes())
+            if (scene->BuildIndex() >= 0) scenes.push_back(scene->BuildIndex());
+        return scenes;
+    }
+    if (name == "activeScene") {
+        Scene* active = world.ActiveScene();
+        return active && active->BuildIndex() >= 0 ? nlohmann::ordered_json(active->BuildIndex())
+                                                   : nlohmann::ordered_json(nullptr);
+    }
+    if (name == "objects") return Objects(world);
+    if (name == "prefs") return Prefs();
+    if (name == "events") return Analytics::SessionEvents();
+    if (name == "ads") return AdsScenario::State();
+    if (name == "sounds") return since.sounds;
+    if (name == "music") return ScenarioWidgets::Music(world);
+    if (name == "log") return since.log;
+    if (name == "layout") return Layout(world);
+    if (name == "car") return Car();
+    if (name == "input") return InputState();
+    return std::nullopt;
+}
+
+std::string StateReport::Text(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string StateReport::Text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 namespace {
@@ -144,14 +170,19 @@ nlohmann::ordered_json StateReport::InputState() {
 
 nlohmann::ordered_json StateReport::Prefs() {
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-    for (const auto& entry : PreferenceStore::All()) {
+    // The store's keys are unique, so each is appended without the ordered map's search for
+    // it, which would make many keys quadratic.
+    auto& fields = prefs.get_ref<nlohmann::ordered_json::object_t&>();
+    const std::vector<PreferenceStore::Entry> entries = PreferenceStore::All();
+    fields.reserve(entries.size());
+    for (const auto& entry : entries) {
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, float>)
-                    prefs[entry.key] = Tidy(v);
+                    fields.Container::emplace_back(entry.key, Tidy(v));
                 else
-                    prefs[entry.key] = v;
+                    fields.Container::emplace_back(entry.key, v);
             },
             entry.value);
     }
@@ -207,6 +238,16 @@ bool StateReport::SameValue(const nlohmann::json& a, const nlohmann::json& b) {
     return a == b;
 }
 
+namespace {
+
+// A script that checks with `expect` and `until` but never prints `state` keeps the newest.
+void KeepNewest(std::vector<std::string>& lines) {
+    if (lines.size() > StateReport::SinceLast::kLimit)
+        lines.erase(lines.begin(), lines.begin() + (lines.size() - StateReport::SinceLast::kLimit));
+}
+
+}  // namespace
+
 void StateReport::SinceLast::Gather() {
     for (std::string& name : ScenarioWidgets::TakeStartedSounds()) sounds.push_back(std::move(name));
     for (const LogLine& line : Log::TakeLines()) {
@@ -215,6 +256,8 @@ void StateReport::SinceLast::Gather() {
         else
             log.push_back(std::string(Log::LevelName(line.level)) + ": " + line.text);
     }
+    KeepNewest(sounds);
+    KeepNewest(log);
 }
 
 void StateReport::SinceLast::Clear() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/World.hpp"
@@ -11,8 +15,10 @@ namespace rr {
 // layout, car, input.
 class StateReport {
 public:
-    // What `sounds` and `log` show: gathered since the last `state`, kept until it prints.
+    // What `sounds` and `log` show: gathered since the last `state`, kept until it prints
+    // (the newest kLimit of each).
     struct SinceLast {
+        static constexpr size_t kLimit = 10000;
         std::vector<std::string> sounds;
         std::vector<std::string> log;
         void Gather();
@@ -20,6 +26,14 @@ public:
     };
 
     static nlohmann::ordered_json Make(World& world, double seconds, SinceLast& since);
+    // The fields of Make in order, and one of them alone (nullopt for a name that is not
+    // one): what `expect` and `until` test without building the rest.
+    static const std::vector<std::string>& FieldNames();
+    static std::optional<nlohmann::ordered_json> Field(World& world, double seconds, SinceLast& since,
+                                                       const std::string& name);
+    // One line of JSON; a byte that is not UTF-8 (from a damaged save, say) shows as U+FFFD.
+    static std::string Text(const nlohmann::ordered_json& value);
+    static std::string Text(const nlohmann::json& value);
     // Floats rounded to six significant digits, so 0.3f prints as 0.3.
     static double Tidy(double value);
     // A field of a state by dotted path: "prefs.cash", "scenes.0", "objects.cashText.text"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/PlainFile.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSettings.hpp"
@@ -99,13 +100,17 @@ bool DesktopView::SavePng(const std::string& path, std::string& error) {
     glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's rows run bottom-up; a PNG's top-down.
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(path.c_str(), size.x, size.y, 3, pixels.data(), size.x * 3);
+    std::string png;
+    const auto append = [](void* context, void* data, int bytes) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(bytes));
+    };
+    const int ok = stbi_write_png_to_func(append, &png, size.x, size.y, 3, pixels.data(), size.x * 3);
     stbi_flip_vertically_on_write(0);
     if (!ok) {
-        error = "cannot write " + path;
+        error = "cannot make the picture for " + path;
         return false;
     }
-    return true;
+    return PlainFile::Write(path, png, error);
 }
 
 }  // namespace rr

@@ -91,6 +91,8 @@ public:
     static constexpr float kCheckpointHeight = 5.0f;
 
     explicit TrackLayout(const LevelFile& level);
+    // The layout keeps a reference to its level.
+    TrackLayout(LevelFile&&) = delete;
 
     const LevelFile& Level() const { return level_; }
     const std::vector<Block>& Blocks() const { return blocks_; }

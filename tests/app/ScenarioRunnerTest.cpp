@@ -77,7 +77,7 @@ void BuildTrack(Scene& scene) {
     SceneObject& spawner = scene.CreateObject("Spawner");
     struct Spawn : Component {
         void OnStart() override {
-            auto car = CarTemplate::Load(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
+            auto car = CarTemplate::LoadAt(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
             VehicleSceneManager::SpawnPlayerVehicle(car, {0, 0.05f, 0}, glm::quat(1, 0, 0, 0));
         }
     };
@@ -218,6 +218,42 @@ TEST_F(ScenarioRunnerTest, ExpectLeavesSoundsAndLogForTheNextState) {
     Log::Info("a line to keep");
     ASSERT_EQ(Run("expect log has \"a line to keep\"\nstate\nstate\n"), 0) << err.str();
     EXPECT_EQ(LastState()["log"], nlohmann::json::array()) << "the first state took it";
+}
+
+// A damaged save or a data file may hold bytes that are not UTF-8; what the runner prints
+// stays valid JSON, with each bad byte shown as U+FFFD.
+TEST_F(ScenarioRunnerTest, TextThatIsNotUtf8StillGivesValidJson) {
+    const std::string shown = "Ann\xef\xbf\xbd Lee";
+    ASSERT_EQ(Run("pref string name \"Ann\xff Lee\"\nwait 0.1\n"), 0) << err.str();
+    Log::Error("levels/L1.json: unknown value \"\xc3(\"");
+    ASSERT_EQ(Run("expect prefs.name \"" + shown + "\"\nuntil 1 prefs.name \"" + shown + "\"\nstate\n"), 0)
+        << err.str();
+    const nlohmann::json state = LastState();
+    EXPECT_EQ(state["prefs"]["name"], shown);
+    EXPECT_NE(state["log"].dump().find("unknown value"), std::string::npos) << state["log"];
+    EXPECT_EQ(Run("expect prefs.name \"Bob\"\n"), ScenarioRunner::kLineFailed);
+    EXPECT_NE(err.str().find("got \"" + shown + "\""), std::string::npos) << err.str();
+}
+
+// `expect` and `until` make only the field their path starts in; it is the one `state` shows.
+TEST_F(ScenarioRunnerTest, EachFieldAloneIsTheOneTheWholeStateHolds) {
+    ASSERT_EQ(Run("pref int cash 7\npref string name \"Ann\"\nwait 0.1\ntoggle Sound on\n"), 0) << err.str();
+    Log::Info("a line for the log");
+    StateReport::SinceLast since;
+    World& world = *session.GetWorld();
+    const nlohmann::ordered_json whole = StateReport::Make(world, session.Seconds(), since);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : whole.items()) {
+        names.push_back(name);
+        const auto alone = StateReport::Field(world, session.Seconds(), since, name);
+        ASSERT_TRUE(alone) << name;
+        EXPECT_EQ(*alone, value) << name;
+    }
+    EXPECT_EQ(names, StateReport::FieldNames());
+    EXPECT_FALSE(StateReport::Field(world, session.Seconds(), since, "nothing"));
+    EXPECT_EQ(whole["prefs"]["cash"], 7);
+    EXPECT_EQ(Run("until 0.1 nothing.at.all 1\n"), ScenarioRunner::kLineFailed);
+    EXPECT_EQ(err.str(), "line 1: waited 0.1 s in vain: expect nothing.at.all: no nothing\n");
 }
 
 TEST_F(ScenarioRunnerTest, AdsCommandsSteerTheSimulatedNetwork) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "platform/assets/JsonReader.hpp"
 
@@ -60,8 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"HalfTurnBack", R"({"piece": "turn", "angle": 180, "radius": 10})", {20, 0, -20}, 180}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The layout refers to its level, which must outlive it: a temporary is refused.
+static_assert(!std::is_constructible_v<TrackLayout, LevelFile&&>);
+static_assert(std::is_constructible_v<TrackLayout, const LevelFile&>);
+
 TEST(TrackLayout, StartsAtTheLevelsStartAndHeadingWithTheCarEightMetresIn) {
-    const TrackLayout layout(WithPiece(R"({"piece": "road", "length": 10})", "[5, 1, 0]", 90.0f));
+    const LevelFile level = WithPiece(R"({"piece": "road", "length": 10})", "[5, 1, 0]", 90.0f);
+    const TrackLayout layout(level);
     ExpectNear(layout.Spawn().position, {13, 1, 0});
     EXPECT_NEAR(layout.Spawn().heading, 90.0f, 1e-4f);
     ExpectNear(layout.PieceStarts()[2].position, {35, 1, 0});
@@ -98,8 +104,9 @@ TEST(TrackLayout, TheFallingZoneLiesUnderTheWholeTrackBelowItsLowestPoint) {
 }
 
 TEST(TrackLayout, ThingsStandOnTheirPieceAndTheRouteKeepsToEachPiecesLane) {
-    const TrackLayout layout(WithPiece(R"({"piece": "turn", "angle": 90, "radius": 20, "lane": 2, "speed": 50,
-        "hurdles": [{"at": 10, "offset": -3, "height": 0.5, "size": [2, 1, 0.5]}]})"));
+    const LevelFile level = WithPiece(R"({"piece": "turn", "angle": 90, "radius": 20, "lane": 2, "speed": 50,
+        "hurdles": [{"at": 10, "offset": -3, "height": 0.5, "size": [2, 1, 0.5]}]})");
+    const TrackLayout layout(level);
     ASSERT_EQ(layout.Things().size(), 1u);
     const TrackLayout::Placed& hurdle = layout.Things()[0];
     EXPECT_EQ(hurdle.kind, TrackLayout::Placed::Kind::Hurdle);
@@ -118,7 +125,8 @@ TEST(TrackLayout, ThingsStandOnTheirPieceAndTheRouteKeepsToEachPiecesLane) {
 }
 
 TEST(TrackLayout, ABankedTurnLeansIntoTheCurveInItsMiddle) {
-    const TrackLayout layout(WithPiece(R"({"piece": "turn", "angle": 90, "radius": 30, "bank": 20})"));
+    const LevelFile level = WithPiece(R"({"piece": "turn", "angle": 90, "radius": 30, "bank": 20})");
+    const TrackLayout layout(level);
     const float middle = glm::radians(90.0f) * 30.0f * 0.5f;
     // A right turn: the left (outer) edge stands higher than the right (inner) one.
     const float outer = layout.At(1, middle, -4.0f).position.y, inner = layout.At(1, middle, 4.0f).position.y;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/animation/Animator.hpp"
+#include "platform/assets/AssetPaths.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/vehicle_kit/CarTemplate.hpp"
@@ -63,9 +64,13 @@ TEST_F(StuntCinematicCameraTest, TheGamesShotFileLoadsWithoutComplaint) {
 }
 
 TEST_F(StuntCinematicCameraTest, ABrokenShotFileIsNamedAndTheCameraOrbitsInstead) {
+    // The shot file is named like any data file, inside the data folder.
     TempFolder folder;
-    const std::string file = folder.Write("shots.json", R"({"shots": [], "defaultAnimator": 3})").string();
-    camera.LoadShots(file);
+    folder.Write("cameras/shots.json", R"({"shots": [], "defaultAnimator": 3})");
+    const std::filesystem::path root = AssetPaths::Root();
+    AssetPaths::SetRoot(folder.Path());
+    camera.LoadShots("cameras/shots.json");
+    AssetPaths::SetRoot(root);
     EXPECT_TRUE(Log::Contains("shots.json"));
     EXPECT_TRUE(Log::Contains("defaultAnimator"));
     EXPECT_TRUE(camera.shots.empty());

@@ -35,6 +35,14 @@ std::string parseProblem(const nlohmann::json::parse_error& e) {
     return tag == std::string::npos ? text : text.substr(tag + 2);
 }
 
+// Any other JSON error ("[json.exception.out_of_range.406] number overflow parsing '1e999'")
+// loses its tag.
+std::string jsonProblem(const nlohmann::json::exception& e) {
+    const std::string text = e.what();
+    const std::size_t tag = text.find("] ");
+    return tag == std::string::npos ? text : text.substr(tag + 2);
+}
+
 std::optional<std::string> readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -53,7 +61,18 @@ nlohmann::json parseFile(const fs::path& path, const std::string& relativePath) 
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(relativePath, "", parseProblem(e));
+    } catch (const nlohmann::json::exception& e) {
+        throw AssetError(relativePath, "", jsonProblem(e));
     }
+}
+
+// Data files refer to each other by paths under the data folder; one that climbs out of it
+// or names an absolute place would let a file read anything on the machine.
+void requireInside(const std::string& relativePath) {
+    const fs::path path(relativePath);
+    const fs::path normal = path.lexically_normal();
+    const bool leaves = path.has_root_path() || (!normal.empty() && *normal.begin() == "..");
+    if (leaves) throw AssetError(relativePath, "", "leaves the data folder");
 }
 
 bool fileExists(const fs::path& path) {
@@ -73,6 +92,7 @@ std::string Assets::ResourcePath(const std::string& name) { return "resources/" 
 fs::path Assets::AbsoluteResourceFile(const std::string& name) { return AssetPaths::Root() / ResourcePath(name); }
 
 nlohmann::json Assets::ReadJsonFile(const std::string& relativePath) {
+    requireInside(relativePath);
     const fs::path path = AssetPaths::Root() / relativePath;
     if (!fileExists(path)) throw AssetError(relativePath, "", "not found in " + AssetPaths::Root().string());
     return parseFile(path, relativePath);
@@ -89,8 +109,16 @@ nlohmann::json Assets::ReadObjectFile(const std::string& relativePath) {
     return json;
 }
 
+nlohmann::json Assets::ReadObjectFileAt(const fs::path& file) {
+    std::optional<nlohmann::json> json = ReadJsonFileIfThere(file);
+    if (!json) throw AssetError(file.string(), "", "not found");
+    requireObject(*json, file.string());
+    return *std::move(json);
+}
+
 std::optional<nlohmann::json> Assets::ReadResource(const std::string& name, const std::string& expectedType) {
     const std::string relativePath = ResourcePath(name);
+    requireInside(relativePath);
     const fs::path path = AssetPaths::Root() / relativePath;
     if (!fileExists(path)) return std::nullopt;
     nlohmann::json json = parseFile(path, relativePath);

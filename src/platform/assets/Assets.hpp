@@ -42,8 +42,17 @@ public:
         return Build<T>(json, relativePath);
     }
 
+    // As LoadFile, for a file the program names itself rather than one a data file names:
+    // any path, with errors naming it in full.
+    template <class T>
+    static T LoadFileAt(const std::filesystem::path& file) {
+        const nlohmann::json json = ReadObjectFileAt(file);
+        return Build<T>(json, file.string());
+    }
+
     // Any JSON file under the root, e.g. "levels/L01.json". Throws AssetError when it is
-    // missing or cannot be parsed.
+    // missing or cannot be parsed, or when the path leads out of the root ("../x.json",
+    // "/etc/x.json").
     static nlohmann::json ReadJsonFile(const std::string& relativePath);
     // A JSON file that may be left out (the defaults stand then): nullopt when it is not
     // there; throws AssetError naming `file` when it cannot be read or parsed.
@@ -70,6 +79,7 @@ private:
     static std::filesystem::path AbsoluteResourceFile(const std::string& name);
     static std::optional<nlohmann::json> ReadResource(const std::string& name, const std::string& expectedType);
     static nlohmann::json ReadObjectFile(const std::string& relativePath);
+    static nlohmann::json ReadObjectFileAt(const std::filesystem::path& file);
     static std::shared_ptr<const void> Cached(const std::filesystem::path& file, std::type_index type);
     // Keeps `value` unless another thread stored one first; returns the one kept.
     static std::shared_ptr<const void> Store(const std::filesystem::path& file, std::type_index type,

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -32,10 +34,13 @@ void SpawnOpener(const std::string& url) {
         Log::Error("Cannot open " + url + ": " + std::strerror(rc));
         return;
     }
-    // xdg-open hands the address to the desktop and exits; reap it so no zombie is left.
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    // An opener may take its time (starting a browser, asking the user); the game goes on
+    // and a thread of its own waits for the opener to end, so no zombie is left.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 }  // namespace
 

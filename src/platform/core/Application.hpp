@@ -14,7 +14,8 @@ public:
     static void ResetQuit();
 
     // Headless: the address is logged. Desktop: it goes to xdg-open as one argument, with no
-    // shell in between, so nothing in it can run as a command.
+    // shell in between, so nothing in it can run as a command. It returns at once; the
+    // opener is waited for in the background.
     static void OpenUrl(const std::string& url);
     static void SetHeadless(bool headless);
     static bool Headless();

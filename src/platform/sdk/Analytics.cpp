@@ -21,6 +21,7 @@ struct AnalyticsState {
     SqliteDatabase::Statement insert;
     std::string sessionId;
     std::vector<std::string> sessionEvents;
+    long long stored = 0;  // rows in the outbox
 };
 
 AnalyticsState& state() { return EngineState::Current().Get<AnalyticsState>(); }
@@ -76,6 +77,37 @@ std::string Append(const std::string& name) {
     return error;
 }
 
+long long CountStored() {
+    SqliteDatabase::Statement count = state().db.Prepare("SELECT COUNT(*) FROM events");
+    if (!count || sqlite3_step(count.get()) != SQLITE_ROW) return 0;
+    return sqlite3_column_int64(count.get(), 0);
+}
+
+// Nothing sends the outbox yet: past its limit the oldest tenth goes at once, so the line
+// that says so comes once per hundred events rather than with each.
+void KeepWithinLimit() {
+    AnalyticsState& s = state();
+    if (s.stored <= Analytics::kOutboxLimit) return;
+    const long long drop = s.stored - Analytics::kOutboxLimit * 9 / 10;
+    SqliteDatabase::Statement remove =
+        s.db.Prepare("DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1)");
+    if (!remove) return;
+    sqlite3_bind_int64(remove.get(), 1, drop);
+    if (sqlite3_step(remove.get()) != SQLITE_DONE) {
+        Log::Error("Analytics outbox " + s.db.Path() + ": could not drop old events (" + s.db.ErrorMessage() + ")");
+        return;
+    }
+    s.stored = CountStored();
+    Log::Info("Analytics outbox " + s.db.Path() + ": full, dropped the " + std::to_string(drop) +
+              " oldest unsent events (it keeps at most " + std::to_string(Analytics::kOutboxLimit) + ")");
+}
+
+void NoteSessionEvent(const std::string& name) {
+    std::vector<std::string>& names = state().sessionEvents;
+    if (names.size() >= Analytics::kSessionEventLimit) names.erase(names.begin(), names.begin() + names.size() / 2);
+    names.push_back(name);
+}
+
 }  // namespace
 
 bool Analytics::Open(const std::string& path) {
@@ -85,6 +117,8 @@ bool Analytics::Open(const std::string& path) {
     s.insert = s.db.Prepare("INSERT INTO events (session, time, name) VALUES (?1, ?2, ?3)");
     s.sessionId = NewSessionId();
     s.sessionEvents.clear();
+    s.stored = CountStored();
+    KeepWithinLimit();
     return ok;
 }
 
@@ -105,10 +139,14 @@ void Analytics::CustomEvent(const std::string& name) {
     AnalyticsState& s = state();
     if (!s.db.IsOpen()) Open(SqliteDatabase::kMemory);
     Log::Info("Analytics event: " + name);
-    s.sessionEvents.push_back(name);
+    NoteSessionEvent(name);
     const std::string error = Append(name);
-    if (!error.empty())
+    if (!error.empty()) {
         Log::Error("Analytics outbox " + s.db.Path() + ": could not record event '" + name + "' (" + error + ")");
+        return;
+    }
+    ++s.stored;
+    KeepWithinLimit();
 }
 
 const std::vector<std::string>& Analytics::SessionEvents() { return state().sessionEvents; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ namespace rr {
 // Open: it gets a fresh random id. Main thread only.
 class Analytics {
 public:
+    // Nothing sends the outbox: it keeps at most this many events, dropping the oldest (logged).
+    static constexpr long long kOutboxLimit = 1000;
+    // SessionEvents keeps the newest; past this many the older half is forgotten.
+    static constexpr size_t kSessionEventLimit = 1000;
+
     // ":memory:" keeps the outbox in memory. A damaged file is renamed aside like the
     // preference store's, with an error line, and a fresh outbox started. Returns false only
     // when no file could be used (the outbox then lives in memory).
@@ -21,7 +27,7 @@ public:
     // Appends the event (opening ":memory:" first if nothing is open) and logs
     // "Analytics event: <name>".
     static void CustomEvent(const std::string& name);
-    // Names sent since the last Open, in order.
+    // Names sent since the last Open, in order (the newest kSessionEventLimit at most).
     static const std::vector<std::string>& SessionEvents();
     // Empty until the first Open.
     static const std::string& SessionId();

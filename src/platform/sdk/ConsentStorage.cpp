@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/PlainFile.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/store/SqliteDatabase.hpp"
 
@@ -39,13 +40,10 @@ void ConsentStorage::Save(bool consentGiven) const {
     const std::filesystem::path temporary = target.string() + ".new";
     std::error_code error;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << nlohmann::json{{kAnswerKey, consentGiven}}.dump() << "\n";
-        if (!out.flush()) {
-            Log::Error("Cannot write the consent answer to " + temporary.string());
-            return;
-        }
+    std::string written;
+    if (!PlainFile::Write(temporary, nlohmann::json{{kAnswerKey, consentGiven}}.dump() + "\n", written)) {
+        Log::Error("Cannot write the consent answer: " + written);
+        return;
     }
     std::filesystem::rename(temporary, target, error);
     if (error) Log::Error("Cannot keep the consent answer in " + path_ + ": " + error.message());

@@ -19,6 +19,13 @@ Sources& sources() { return EngineState::Current().Get<Sources>(); }
 std::vector<AudioSource*>& registry() { return sources().live; }
 std::vector<std::string>& startedEffects() { return sources().startedEffects; }
 
+// Nobody may take the names for hours (a game played without a script): the newest are kept.
+void NoteStarted(const std::string& name) {
+    std::vector<std::string>& names = startedEffects();
+    if (names.size() >= AudioSource::kStartedLimit) names.erase(names.begin(), names.begin() + names.size() / 2);
+    names.push_back(name);
+}
+
 }  // namespace
 
 AudioSource::~AudioSource() { Unregister(); }
@@ -32,12 +39,12 @@ void AudioSource::Play() {
     time_ = 0.0;
     // A sound started during a frame begins to advance with the next one.
     startFrame_ = Time::Frame();
-    if (category == SoundCategory::Effect) startedEffects().push_back(clip->Name());
+    if (category == SoundCategory::Effect) NoteStarted(clip->Name());
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     if (!oneShot || !IsActiveAndEnabled()) return;
-    startedEffects().push_back(oneShot->Name());
+    NoteStarted(oneShot->Name());
     oneShots_.push_back(OneShot{std::move(oneShot), std::max(0.0f, volumeScale), 0.0, Time::Frame()});
 }
 

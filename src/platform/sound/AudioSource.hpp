@@ -60,7 +60,9 @@ public:
     // What the mixer applies: the volume times the listener's, 0 when muted.
     float MixVolume() const;
 
-    // Clip names of the effects started since the last take, oldest first.
+    // Clip names of the effects started since the last take, oldest first; past
+    // kStartedLimit names the older half is forgotten.
+    static constexpr size_t kStartedLimit = 1000;
     static std::vector<std::string> TakeStartedEffects();
     // Every source that is created and not yet destroyed, in creation order.
     static const std::vector<AudioSource*>& LiveSources();

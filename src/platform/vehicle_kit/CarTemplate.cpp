@@ -159,6 +159,10 @@ std::shared_ptr<const CarTemplate> CarTemplate::Load(const std::string& relative
     return std::make_shared<const CarTemplate>(Assets::LoadFile<CarTemplate>(relativePath));
 }
 
+std::shared_ptr<const CarTemplate> CarTemplate::LoadAt(const std::filesystem::path& file) {
+    return std::make_shared<const CarTemplate>(Assets::LoadFileAt<CarTemplate>(file));
+}
+
 bool CarTemplate::Drivable() const {
     return wheels.size() >= 3 && DrivenWheelCount() > 0 && !gearbox.ratios.empty() && !engine.torqueCurve.empty();
 }

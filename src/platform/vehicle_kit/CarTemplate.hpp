@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
@@ -113,8 +114,10 @@ struct CarTemplate {
     std::map<std::string, nlohmann::json> sounds;
 
     static CarTemplate FromJson(JsonReader& r);
-    // assets/<relativePath> (an absolute path works too); throws AssetError.
+    // assets/<relativePath>, which must stay inside the data folder; throws AssetError.
     static std::shared_ptr<const CarTemplate> Load(const std::string& relativePath);
+    // A file the program names itself, anywhere (a tool's or a test's own car).
+    static std::shared_ptr<const CarTemplate> LoadAt(const std::filesystem::path& file);
 
     int DrivenWheelCount() const;
     // At least 3 wheels with one driven, a gear and a torque curve.

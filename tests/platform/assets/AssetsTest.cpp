@@ -192,6 +192,50 @@ TEST_F(AssetsTest, OtherJsonFilesThatAreMissingOrBrokenThrow) {
     }
 }
 
+// A number too large for a double is a JSON error like any other: one line naming the file.
+TEST_F(AssetsTest, NumbersOutOfRangeAreOneLineErrors) {
+    folder.Write("levels/Huge.json", R"({"level": 1e999})");
+    folder.Write("resources/S_AllCars.json", cars(R"({"price": -1e999})"));
+    const auto message = [](auto read) -> std::string {
+        try {
+            read();
+        } catch (const AssetError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string level = message([] { Assets::ReadJsonFile("levels/Huge.json"); });
+    EXPECT_EQ(level.rfind("levels/Huge.json: ", 0), 0u) << level;
+    EXPECT_NE(level.find("1e999"), std::string::npos) << level;
+    EXPECT_EQ(level.find("json.exception"), std::string::npos) << level;
+    const std::string resource = LoadError();
+    EXPECT_EQ(resource.rfind("resources/S_AllCars.json: ", 0), 0u) << resource;
+}
+
+// A reference in a data file names a file inside the data folder, never one elsewhere.
+TEST_F(AssetsTest, PathsThatLeaveTheDataFolderAreRefused) {
+    test::TempFolder outside;
+    outside.Write("x.json", R"({"LevelTime": 1})");
+    folder.Write("cars/Inside.json", R"({"LevelTime": 2})");
+    const std::string up = "../" + outside.Path().filename().string() + "/x.json";
+    for (const std::string& path : {up, "cars/../../" + up.substr(3), outside.File("x.json")}) {
+        try {
+            Assets::LoadFile<LevelFile>(path);
+            ADD_FAILURE() << "read " << path;
+        } catch (const AssetError& e) {
+            EXPECT_STREQ(e.what(), (path + ": leaves the data folder").c_str());
+        }
+    }
+    EXPECT_FLOAT_EQ(Assets::LoadFile<LevelFile>("cars/../cars/Inside.json").time, 2.0f);
+    const std::string resource = "../../" + outside.Path().filename().string() + "/x";
+    try {
+        Assets::Load<CarCatalog>(resource);
+        ADD_FAILURE() << "read " << resource;
+    } catch (const AssetError& e) {
+        EXPECT_STREQ(e.what(), ("resources/" + resource + ".json: leaves the data folder").c_str());
+    }
+}
+
 TEST_F(AssetsTest, LoadFileReadsEachTimeWithoutTypeCheck) {
     folder.Write("levels/L01.json", R"({"LevelTime": 45})");
     EXPECT_FLOAT_EQ(Assets::LoadFile<LevelFile>("levels/L01.json").time, 45.0f);

@@ -43,6 +43,25 @@ TEST_F(AnalyticsTest, EventsAreKeptInOrderInTheOutbox) {
     EXPECT_EQ(Analytics::StoredEvents(session), sent);
 }
 
+// Nothing sends the outbox yet, so a long session must not grow it, nor the session's list,
+// without end: both keep the newest events, in order, and the outbox says when it drops some.
+TEST_F(AnalyticsTest, ALongSessionKeepsTheNewestEventsWithinBounds) {
+    ASSERT_TRUE(Analytics::Open(file_));
+    const std::string session = Analytics::SessionId();
+    const int sent = int(Analytics::kOutboxLimit) * 5 / 2;
+    for (int i = 0; i < sent; ++i) Analytics::CustomEvent("e" + std::to_string(i));
+    const auto expectNewest = [&](const Names& names, size_t limit) {
+        ASSERT_LE(names.size(), limit);
+        ASSERT_GE(names.size(), limit / 2);
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_EQ(names[i], "e" + std::to_string(sent - int(names.size()) + int(i))) << i;
+    };
+    expectNewest(Analytics::StoredEvents(session), size_t(Analytics::kOutboxLimit));
+    expectNewest(Analytics::SessionEvents(), Analytics::kSessionEventLimit);
+    EXPECT_TRUE(Log::Contains("oldest unsent events (it keeps at most 1000)"));
+    EXPECT_FALSE(Log::Contains("could not"));
+}
+
 TEST_F(AnalyticsTest, EachOpenIsANewSession) {
     ASSERT_TRUE(Analytics::Open(file_));
     const std::string first = Analytics::SessionId();

@@ -106,6 +106,20 @@ TEST_F(AudioSourceTest, StartedEffectsAreRecordedButMusicIsNot) {
     EXPECT_TRUE(AudioSource::TakeStartedEffects().empty());
 }
 
+// In a long game nobody takes the names: the list keeps the newest, in order, and no more.
+TEST_F(AudioSourceTest, StartedEffectsUntakenKeepOnlyTheNewest) {
+    const int played = int(AudioSource::kStartedLimit) * 5 / 2;
+    for (int i = 0; i < played; ++i) {
+        source.clip = Silence(("clip" + std::to_string(i)).c_str(), 0.01f);
+        source.Play();
+    }
+    const std::vector<std::string> taken = AudioSource::TakeStartedEffects();
+    ASSERT_LE(taken.size(), AudioSource::kStartedLimit);
+    ASSERT_GE(taken.size(), AudioSource::kStartedLimit / 2);
+    for (size_t i = 0; i < taken.size(); ++i)
+        ASSERT_EQ(taken[i], "clip" + std::to_string(played - int(taken.size()) + int(i))) << i;
+}
+
 TEST_F(AudioSourceTest, OneShotsPlayOverTheClipUntilTheirEnd) {
     source.PlayOneShot(Silence("Click", 0.1f), 0.5f);
     EXPECT_TRUE(source.IsPlaying());

@@ -17,7 +17,7 @@
 namespace rr::test {
 
 inline std::shared_ptr<const CarTemplate> TestCar() {
-    static auto car = CarTemplate::Load(std::string(RAMPRUSH_TEST_DATA) + "/cars/test_car.json");
+    static auto car = CarTemplate::LoadAt(std::string(RAMPRUSH_TEST_DATA) + "/cars/test_car.json");
     return car;
 }
 

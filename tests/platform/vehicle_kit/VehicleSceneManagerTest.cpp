@@ -18,7 +18,7 @@ protected:
 
 TEST_F(VehicleSceneManagerTest, SpawnsTheExampleCarAsTheControllablePlayerWithItsEngineRunning) {
     Log::Clear();
-    auto example = CarTemplate::Load(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
+    auto example = CarTemplate::LoadAt(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
     const glm::quat facingRight = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
     CarController& car = VehicleSceneManager::SpawnPlayerVehicle(example, {5, 0.05f, 5}, facingRight);
 
