@@ -85,7 +85,8 @@ public:
             for (size_t j = 0; j < 10; ++j) Band(sections[i], sections[i + 1], j);
         Cap(sections.front(), -1.0f);
         Cap(sections.back(), 1.0f);
-        Floor();
+        for (size_t i = 0; i + 1 < sections.size(); ++i) Stripes(sections[i], sections[i + 1]);
+        Floor(sections);
         Wing();
         mesh_.name = "body " + car_.name;
         return std::move(mesh_);
@@ -105,10 +106,6 @@ private:
         const bool cabin = a.cabin > 0.5f && y > shape.beltLine;
         const bool sideWindow = band == 2 || band == 6;
         if (cabin && (sideWindow || std::abs(normal.z) > 0.45f)) return Opaque(shape.glassColor);
-        if (shape.stripeWidth > 0.0f && normal.y > 0.5f) {
-            const float x = std::abs(centre.x + origin_.x);
-            if (x > 0.5f * shape.stripeWidth && x < 1.5f * shape.stripeWidth) return Opaque(shape.stripeColor);
-        }
         return Opaque(car_.color);
     }
 
@@ -147,8 +144,31 @@ private:
         }
     }
 
-    // Between the wheels, closing the arches from underneath.
-    void Floor() {
+    // Two stripes laid a hair over the flat top between two sections, but not over the glass.
+    void Stripes(const Section& a, const Section& b) {
+        const CarTemplate::Shape& shape = car_.shape;
+        const float w = shape.stripeWidth;
+        if (w <= 0.0f || 1.5f * w > std::min(a.ring[4].x, b.ring[4].x)) return;
+        const float rise = b.top - a.top, run = b.z - a.z;
+        if (a.cabin > 0.5f && b.cabin > 0.5f && std::abs(rise) > 0.5f * std::abs(run)) return;
+        const glm::vec3 normal = glm::normalize(glm::vec3(0.0f, run, -rise));
+        const glm::vec4 colour = Opaque(shape.stripeColor);
+        for (float side : {-1.0f, 1.0f}) {
+            const float x0 = side * 0.5f * w, x1 = side * 1.5f * w;
+            const glm::vec3 p[4] = {glm::vec3(x0, a.top + 0.004f, a.z) - origin_, glm::vec3(x1, a.top + 0.004f, a.z) - origin_,
+                                    glm::vec3(x1, b.top + 0.004f, b.z) - origin_, glm::vec3(x0, b.top + 0.004f, b.z) - origin_};
+            const std::uint32_t first = mesh_.AddVertex(p[0], normal, {0, 0}, colour);
+            for (int k = 1; k < 4; ++k) mesh_.AddVertex(p[k], normal, {0, 0}, colour);
+            if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), normal) > 0.0f)
+                mesh_.AddQuad(first, first + 1, first + 2, first + 3);
+            else
+                mesh_.AddQuad(first, first + 3, first + 2, first + 1);
+        }
+    }
+
+    // Between the wheels, closing the arches from underneath: up to the tops of the tyres, but
+    // never through a low bonnet or tail. Runs of sections under the same height are one box.
+    void Floor(const std::vector<Section>& sections) {
         if (car_.wheels.empty()) return;
         float inner = 1e9f, low = 1e9f, high = 0.0f;
         for (const CarTemplate::Wheel& w : car_.wheels) {
@@ -156,11 +176,19 @@ private:
             high = std::max(high, w.position.y + w.radius);
         }
         for (const glm::vec3& s : car_.shape.profile) low = std::min(low, s.y);
-        if (inner <= 0.05f || high <= low) return;
-        const auto& profile = car_.shape.profile;
-        mesh_.Append(MeshMaker::Box(glm::vec3(-inner, low, profile.front().x + kBumperReach) - origin_,
-                                    glm::vec3(inner, high, profile.back().x - kBumperReach) - origin_,
-                                    Opaque(car_.shape.trimColor)));
+        if (inner <= 0.05f) return;
+        const float front = car_.shape.profile.front().x + kBumperReach, back = car_.shape.profile.back().x - kBumperReach;
+        const auto heightAt = [&](size_t i) { return std::min(high, std::min(sections[i].top, sections[i + 1].top) - 0.05f); };
+        size_t i = 0;
+        while (i + 1 < sections.size()) {
+            size_t j = i + 1;
+            while (j + 1 < sections.size() && std::abs(heightAt(j) - heightAt(i)) < 0.02f) ++j;
+            const float z0 = std::max(front, sections[i].z), z1 = std::min(back, sections[j].z), top = heightAt(i);
+            if (z1 > z0 && top > low + 0.02f)
+                mesh_.Append(MeshMaker::Box(glm::vec3(-inner, low, z0) - origin_, glm::vec3(inner, top, z1) - origin_,
+                                            Opaque(car_.shape.trimColor)));
+            i = j;
+        }
     }
 
     void Wing() {
