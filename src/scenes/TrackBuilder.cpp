@@ -65,8 +65,8 @@ void ShowBlock(SceneObject& object, const TrackLayout::Block& block, const Track
         return;
     }
     if (Named(block, {"Rail"})) {
-        MeshRenderer::AddMesh(object, TrackMeshes::Rail(block.size, layout.DistanceTo(block.piece)), block.color,
-                              TextureLibrary::Get("kerb"));
+        MeshRenderer& rail = MeshRenderer::AddMesh(object, TrackMeshes::Rail(block.size), block.color, TextureLibrary::Get("kerb"));
+        rail.size = {1.0f, 1.0f, block.size.z / TrackMeshes::RailLength(block.size.z)};
         return;
     }
     if (Named(block, {"GatePost"})) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <string>
 
+#include "platform/render/MeshCache.hpp"
 #include "platform/render/MeshMaker.hpp"
 
 namespace rr {
@@ -22,7 +24,7 @@ constexpr float kPlainU = 0.25f;
 // A guard rail's kerb and beam, as shares of its height, and its posts.
 constexpr float kKerbShare = 0.2f;
 constexpr float kBeamFrom = 0.5f;
-constexpr float kPostSpacing = 2.0f;
+constexpr float kPostSpacing = 4.0f;
 constexpr glm::vec4 kPostShade{0.45f, 0.45f, 0.47f, 1.0f};
 
 // A four-cornered face wound so that it looks along `outward`.
@@ -88,7 +90,13 @@ Mesh Post(const Section& s) {
     const glm::vec3 along = glm::cross(across, glm::normalize(height));
     const glm::mat4 place(glm::vec4(across, 0), glm::vec4(height * (kBeamFrom - kKerbShare), 0), glm::vec4(along, 0),
                           glm::vec4(foot + height * kKerbShare, 1));
-    Mesh post = MeshMaker::Transformed(MeshMaker::Box({-0.07f, 0, -0.07f}, {0.07f, 1, 0.07f}, kPostShade), place);
+    Mesh box = MeshMaker::Box({-0.07f, 0, -0.07f}, {0.07f, 1, 0.07f}, kPostShade);
+    // Its ends are hidden under the beam and on the kerb: four sides are enough.
+    std::vector<std::uint32_t> sides;
+    for (size_t i = 0; i + 2 < box.indices.size(); i += 3)
+        if (std::abs(box.normals[box.indices[i]].y) < 0.5f) sides.insert(sides.end(), box.indices.begin() + i, box.indices.begin() + i + 3);
+    box.indices = std::move(sides);
+    Mesh post = MeshMaker::Transformed(std::move(box), place);
     // The plain part of the kerb's tile, so the post wears the rail's colour without stripes.
     for (glm::vec2& uv : post.uvs) uv = {kPlainU, 0.75f};
     return post;
@@ -208,12 +216,16 @@ std::shared_ptr<const Mesh> TrackMeshes::TurnRail(const TrackLayout& layout, int
     return std::make_shared<Mesh>(GuardRail(sections, "TurnRail"));
 }
 
-std::shared_ptr<const Mesh> TrackMeshes::Rail(glm::vec3 size, float distance) {
-    const glm::vec3 h = size * 0.5f;
-    const float v0 = distance / kRailTile, v1 = (distance + size.z) / kRailTile;
-    Section back{{-h.x, h.y, h.z}, {h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, kUp, {1, 0, 0}, v0};
-    Section front{{-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, kUp, {1, 0, 0}, v1};
-    return std::make_shared<Mesh>(GuardRail({back, front}, "Rail"));
+float TrackMeshes::RailLength(float length) { return kPostSpacing * std::max(1.0f, std::round(length / kPostSpacing)); }
+
+std::shared_ptr<const Mesh> TrackMeshes::Rail(glm::vec3 size) {
+    const glm::vec3 h(size.x * 0.5f, size.y * 0.5f, RailLength(size.z) * 0.5f);
+    const std::string key = "rail " + std::to_string(size.x) + ' ' + std::to_string(size.y) + ' ' + std::to_string(h.z);
+    return MeshCache::Get(key, [&] {
+        Section back{{-h.x, h.y, h.z}, {h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, kUp, {1, 0, 0}, 0.0f};
+        Section front{{-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, kUp, {1, 0, 0}, 2.0f * h.z / kRailTile};
+        return GuardRail({back, front}, "Rail");
+    });
 }
 
 }  // namespace rr
