@@ -9,11 +9,11 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/vehicle_kit/CarTemplate.hpp"
+#include "vehicle/CarBodyMesh.hpp"
 
 namespace rr {
 namespace {
 
-constexpr glm::vec4 kTyreColor{0.08f, 0.08f, 0.09f, 1.0f};
 
 }  // namespace
 
@@ -66,7 +66,10 @@ DestructableWheels& DestructableWheels::AddTo(SceneObject& car, const CarTemplat
         body.SetKinematic(true);
         SceneObject& model = wheel.CreateChild("Model");
         model.SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
-        MeshRenderer::AddTo(model, MeshShape::Cylinder, glm::vec3(2.0f * w.radius, w.width, 2.0f * w.radius), kTyreColor);
+        // The same tyre and rim the car drove on, its rim facing out as on the car.
+        const int outside = w.position.x <= 0.0f ? 1 : -1;
+        MeshRenderer::AddMesh(model, CarBodyMesh::Tyre(w.radius, w.width, outside), glm::vec4(1.0f));
+        MeshRenderer::AddMesh(model.CreateChild("Rim"), CarBodyMesh::Rim(w.radius, w.width, outside), glm::vec4(1.0f));
         wheel.SetActive(false);
         loose.Wheels.emplace_back(&wheel);
         loose.wheelTransforms.emplace_back(&rest);

@@ -5,12 +5,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
-#include <mutex>
 #include <stb/stb_perlin.h>
 #include <stdexcept>
 
 #include "platform/render/Mesh.hpp"
+#include "platform/render/MeshCache.hpp"
 #include "platform/render/MeshMaker.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/TextureLibrary.hpp"
@@ -152,22 +151,17 @@ Mesh Stand(std::uint32_t seed) {
 
 Mesh Flag(std::uint32_t seed) { return Banner({0, 0, 0}, 5.0f, FlagColour(seed, 0)); }
 
-Piece Build(const std::string& kind, std::uint32_t variant) {
+Mesh Build(const std::string& kind, std::uint32_t variant) {
     Dice dice(variant + 1);
     const int seed = int(variant) + 7;
-    Piece piece;
-    Mesh mesh;
-    if (kind == "pine") mesh = Pine(dice);
-    else if (kind == "tree") mesh = Broadleaf(dice, seed);
-    else if (kind == "rock") {
-        mesh = Rock(dice, seed);
-        piece.texture = TextureLibrary::Get("rock");
-    } else if (kind == "stand") mesh = Stand(variant);
-    else mesh = Flag(variant);
+    Mesh mesh = kind == "pine"   ? Pine(dice)
+                : kind == "tree" ? Broadleaf(dice, seed)
+                : kind == "rock" ? Rock(dice, seed)
+                : kind == "stand" ? Stand(variant)
+                                  : Flag(variant);
     mesh.name = kind + std::to_string(variant);
     mesh.UpdateBounds();
-    piece.mesh = std::make_shared<const Mesh>(std::move(mesh));
-    return piece;
+    return mesh;
 }
 
 }  // namespace
@@ -183,13 +177,11 @@ bool SceneryModels::Known(const std::string& kind) {
 
 SceneryModels::Piece SceneryModels::Make(const std::string& kind, std::uint32_t seed) {
     if (!Known(kind)) throw std::invalid_argument("unknown scenery model \"" + kind + "\" (pine, tree, rock, stand or flag)");
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::uint32_t>, Piece> made;
-    const auto key = std::make_pair(kind, seed % kVariants);
-    std::lock_guard lock(mutex);
-    auto found = made.find(key);
-    if (found == made.end()) found = made.emplace(key, Build(kind, key.second)).first;
-    return found->second;
+    const std::uint32_t variant = seed % kVariants;
+    Piece piece;
+    piece.mesh = MeshCache::Get("scenery " + kind + " " + std::to_string(variant), [&] { return Build(kind, variant); });
+    if (kind == "rock") piece.texture = TextureLibrary::Get("rock");
+    return piece;
 }
 
 MeshRenderer& SceneryModels::AddTo(SceneObject& object, const std::string& kind, std::uint32_t seed) {

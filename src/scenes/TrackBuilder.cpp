@@ -23,6 +23,7 @@
 #include "platform/sound/AudioClip.hpp"
 #include "platform/sound/AudioSource.hpp"
 #include "scenes/TrackMeshes.hpp"
+#include "scenes/TrackProps.hpp"
 #include "scenes/WorldBuilder.hpp"
 
 namespace rr {
@@ -43,6 +44,9 @@ constexpr float kPropLoopSeconds = 1.0f;
 constexpr float kChevronTile = 3.0f;
 constexpr float kStripeTile = 1.0f;
 constexpr float kCheckerTile = 2.0f;
+constexpr glm::vec4 kFrameColor{0.8f, 0.8f, 0.82f, 1.0f};
+// How far past the spawn the start gantry stands.
+constexpr float kGantryAhead = 10.0f;
 
 bool Named(const TrackLayout::Block& block, std::initializer_list<const char*> names) {
     for (const char* name : names)
@@ -61,11 +65,17 @@ void ShowBlock(SceneObject& object, const TrackLayout::Block& block, const Track
                               TextureLibrary::Get("road"));
         return;
     }
-    MeshRenderer& shown = MeshRenderer::AddTo(object, block.mesh, block.size, block.color);
     if (Named(block, {"Rail"})) {
-        shown.texture = TextureLibrary::Get("kerb");
-        shown.uvScale = {1.0f, block.size.z / TrackMeshes::kRailTile};
-    } else if (Named(block, {"Ramp", "Kicker"})) {
+        MeshRenderer& rail = MeshRenderer::AddMesh(object, TrackMeshes::Rail(block.size), block.color, TextureLibrary::Get("kerb"));
+        rail.size = {1.0f, 1.0f, block.size.z / TrackMeshes::RailLength(block.size.z)};
+        return;
+    }
+    if (Named(block, {"GatePost"})) {
+        MeshRenderer::AddMesh(object, TrackProps::GatePost(block.size), block.color);
+        return;
+    }
+    MeshRenderer& shown = MeshRenderer::AddTo(object, block.mesh, block.size, block.color);
+    if (Named(block, {"Ramp", "Kicker"})) {
         shown.texture = TextureLibrary::Get("hazard");
         shown.uvScale = {1.0f, block.size.z / kChevronTile};
     } else if (Named(block, {"FinishBanner"})) {
@@ -127,7 +137,10 @@ void BuildCheckpoint(SceneObject& parent, const TrackLayout::Checkpoint& c) {
     for (const TrackLayout::Block& part : c.gate) {
         SceneObject& shown = object.CreateChild(part.name);
         shown.SetLocalPosition(part.center);
-        MeshRenderer::AddTo(shown, part.mesh, part.size, part.color);
+        if (part.name == "GatePost")
+            MeshRenderer::AddMesh(shown, TrackProps::GatePost(part.size), part.color);
+        else
+            MeshRenderer::AddTo(shown, part.mesh, part.size, part.color);
     }
 }
 
@@ -175,6 +188,28 @@ void AddAnimation(SceneObject& object, const LevelFile::Thing& t) {
     prop.animationSpeed = t.animationSpeed;
 }
 
+// A striped board on a plain metal frame; the hurdle still triggers over its whole box.
+void ShowHurdle(SceneObject& object, glm::vec3 size, glm::vec4 color) {
+    MeshRenderer& board = MeshRenderer::AddMesh(object, TrackProps::HurdleBoard(size), color, TextureLibrary::Get("stripes"));
+    board.uvScale = glm::vec2(size.x, size.y * TrackProps::kBoardShare) / kStripeTile;
+    MeshRenderer::AddMesh(object.CreateChild("HurdleFrame"), TrackProps::HurdleFrame(size), kFrameColor);
+}
+
+// Over the road a little ahead of the spawn, so the countdown shows it and the car drives
+// out under it.
+void BuildStartGantry(SceneObject& track, const LevelFile& level, const TrackLayout& layout) {
+    if (level.track.empty()) return;
+    const float along = std::min(LevelFile::kSpawnDistance + kGantryAhead, layout.PieceLength(0));
+    const TrackLayout::Pose pose = layout.At(0, along);
+    const float span = level.track.front().width + 2.0f * (TrackLayout::kRailWidth + 0.9f);
+    SceneObject& gantry = track.CreateChild("StartGantry");
+    gantry.SetPositionAndRotation(pose.position, pose.Rotation());
+    MeshRenderer::AddMesh(gantry, TrackProps::Gantry(span), glm::vec4(1.0f));
+    MeshRenderer& lamps = MeshRenderer::AddMesh(gantry.CreateChild("StartLamps"), TrackProps::GantryLamps(span), glm::vec4(1.0f));
+    lamps.unlit = true;
+    lamps.castShadows = false;
+}
+
 void BuildThing(SceneObject& parent, const Placed& placed, const LevelFile& level) {
     const LevelFile::Thing& t = *placed.thing;
     const char* name = placed.kind == Placed::Kind::Hurdle ? "Hurdle"
@@ -182,11 +217,10 @@ void BuildThing(SceneObject& parent, const Placed& placed, const LevelFile& leve
                                                                : "Prop";
     SceneObject& object = parent.CreateChild(name);
     object.SetPositionAndRotation(placed.center, placed.rotation);
-    MeshRenderer& shown = MeshRenderer::AddTo(object, t.shape, t.size, placed.color);
-    if (placed.kind == Placed::Kind::Hurdle && t.shape == MeshShape::Box) {
-        shown.texture = TextureLibrary::Get("stripes");
-        shown.uvScale = glm::vec2(t.size.x, t.size.y) / kStripeTile;
-    }
+    if (placed.kind == Placed::Kind::Hurdle && t.shape == MeshShape::Box)
+        ShowHurdle(object, t.size, placed.color);
+    else
+        MeshRenderer::AddTo(object, t.shape, t.size, placed.color);
     if (placed.kind == Placed::Kind::Hurdle) {
         object.SetTag(std::string(TrackVolume::kHurdleTag));
         object.AddComponent<BoxCollider>(t.size).isTrigger = true;
@@ -237,6 +271,7 @@ void TrackBuilder::Build(const LevelFile& level, const TrackLayout& layout, cons
     SceneObject& track = make("Track");
     for (const TrackLayout::Block& block : layout.Blocks()) BuildBlock(track, block, layout);
     BuildTurnSurfaces(track, level, layout);
+    BuildStartGantry(track, level, layout);
     SceneObject& things = make("TrackThings");
     for (const Placed& placed : layout.Things()) BuildThing(things, placed, level);
     for (const TrackLayout::CutSceneSpot& spot : layout.CutScenes()) BuildCutScene(things, spot);

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <string>
+
+#include "platform/render/MeshCache.hpp"
+#include "platform/render/MeshMaker.hpp"
 
 namespace rr {
 namespace {
@@ -16,6 +21,11 @@ constexpr int kMaxStripSteps = 600;
 // Sides and undersides, a shade darker than the top, sampling the plain middle of a lane.
 constexpr glm::vec4 kSideShade{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr float kPlainU = 0.25f;
+// A guard rail's kerb and beam, as shares of its height, and its posts.
+constexpr float kKerbShare = 0.2f;
+constexpr float kBeamFrom = 0.5f;
+constexpr float kPostSpacing = 4.0f;
+constexpr glm::vec4 kPostShade{0.45f, 0.45f, 0.47f, 1.0f};
 
 // A four-cornered face wound so that it looks along `outward`.
 void Face(Mesh& mesh, const glm::vec3 (&p)[4], const glm::vec2 (&uv)[4], const glm::vec3 (&n)[4], glm::vec4 color,
@@ -70,6 +80,65 @@ Mesh Sweep(const std::vector<Section>& sections, const char* name) {
         FlatFace(mesh, {last.bottomLeft, last.topLeft, last.topRight, last.bottomRight}, plainEnd, ahead, kSideShade);
     }
     return mesh;
+}
+
+// A post standing between a guard rail's kerb and beam at a section.
+Mesh Post(const Section& s) {
+    const glm::vec3 foot = 0.5f * (s.bottomLeft + s.bottomRight);
+    const glm::vec3 height = 0.5f * ((s.topLeft - s.bottomLeft) + (s.topRight - s.bottomRight));
+    const glm::vec3 across = glm::normalize(s.bottomRight - s.bottomLeft);
+    const glm::vec3 along = glm::cross(across, glm::normalize(height));
+    const glm::mat4 place(glm::vec4(across, 0), glm::vec4(height * (kBeamFrom - kKerbShare), 0), glm::vec4(along, 0),
+                          glm::vec4(foot + height * kKerbShare, 1));
+    Mesh box = MeshMaker::Box({-0.07f, 0, -0.07f}, {0.07f, 1, 0.07f}, kPostShade);
+    // Its ends are hidden under the beam and on the kerb: four sides are enough.
+    std::vector<std::uint32_t> sides;
+    for (size_t i = 0; i + 2 < box.indices.size(); i += 3)
+        if (std::abs(box.normals[box.indices[i]].y) < 0.5f) sides.insert(sides.end(), box.indices.begin() + i, box.indices.begin() + i + 3);
+    box.indices = std::move(sides);
+    Mesh post = MeshMaker::Transformed(std::move(box), place);
+    // The plain part of the kerb's tile, so the post wears the rail's colour without stripes.
+    for (glm::vec2& uv : post.uvs) uv = {kPlainU, 0.75f};
+    return post;
+}
+
+// A guard rail over a rail's sections (each the whole rail's box there): a low kerb along
+// the road's edge and a beam along the top, both in the kerb's stripes, and plain posts
+// between them every kPostSpacing metres. The rail's outline (top, bottom, ends) is the box's.
+Mesh GuardRail(const std::vector<Section>& sections, const char* name) {
+    const auto band = [&](float from, float to) {
+        std::vector<Section> part = sections;
+        for (size_t k = 0; k < part.size(); ++k) {
+            const Section& s = sections[k];
+            const glm::vec3 left = s.topLeft - s.bottomLeft, right = s.topRight - s.bottomRight;
+            part[k].bottomLeft = s.bottomLeft + left * from;
+            part[k].bottomRight = s.bottomRight + right * from;
+            part[k].topLeft = s.bottomLeft + left * to;
+            part[k].topRight = s.bottomRight + right * to;
+        }
+        Mesh mesh = Sweep(part, name);
+        MeshMaker::Paint(mesh, glm::vec4(1.0f));
+        return mesh;
+    };
+    Mesh rail = band(0.0f, kKerbShare);
+    rail.Append(band(kBeamFrom, 1.0f));
+    const auto foot = [](const Section& s) { return 0.5f * (s.bottomLeft + s.bottomRight); };
+    float travelled = 0.0f, nextPost = 0.5f * kPostSpacing;
+    for (size_t k = 0; k + 1 < sections.size(); ++k) {
+        const Section &a = sections[k], &b = sections[k + 1];
+        const float run = glm::length(foot(b) - foot(a));
+        for (; run > 0.0f && nextPost <= travelled + run; nextPost += kPostSpacing) {
+            const float t = (nextPost - travelled) / run;
+            Section at = a;
+            at.bottomLeft = glm::mix(a.bottomLeft, b.bottomLeft, t);
+            at.bottomRight = glm::mix(a.bottomRight, b.bottomRight, t);
+            at.topLeft = glm::mix(a.topLeft, b.topLeft, t);
+            at.topRight = glm::mix(a.topRight, b.topRight, t);
+            rail.Append(Post(at));
+        }
+        travelled += run;
+    }
+    return rail;
 }
 
 // The road's frame at a place of a piece: up out of its surface, right across it.
@@ -144,10 +213,19 @@ std::shared_ptr<const Mesh> TrackMeshes::TurnRail(const TrackLayout& layout, int
         s.v = (start + along) / kRailTile;
         sections.push_back(s);
     }
-    Mesh mesh = Sweep(sections, "TurnRail");
-    // A rail's sides show its kerb stripes as its top does (not the plain lane of a road).
-    for (size_t i = 0; i < mesh.VertexCount(); ++i) mesh.colors[i] = glm::vec4(1.0f);
-    return std::make_shared<Mesh>(std::move(mesh));
+    return std::make_shared<Mesh>(GuardRail(sections, "TurnRail"));
+}
+
+float TrackMeshes::RailLength(float length) { return kPostSpacing * std::max(1.0f, std::round(length / kPostSpacing)); }
+
+std::shared_ptr<const Mesh> TrackMeshes::Rail(glm::vec3 size) {
+    const glm::vec3 h(size.x * 0.5f, size.y * 0.5f, RailLength(size.z) * 0.5f);
+    const std::string key = "rail " + std::to_string(size.x) + ' ' + std::to_string(size.y) + ' ' + std::to_string(h.z);
+    return MeshCache::Get(key, [&] {
+        Section back{{-h.x, h.y, h.z}, {h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, kUp, {1, 0, 0}, 0.0f};
+        Section front{{-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, kUp, {1, 0, 0}, 2.0f * h.z / kRailTile};
+        return GuardRail({back, front}, "Rail");
+    });
 }
 
 }  // namespace rr

@@ -24,6 +24,12 @@ public:
     static std::shared_ptr<const Mesh> Slab(glm::vec3 size, float distance);
     // A turn piece's road, in a frame at `origin` (unturned).
     static std::shared_ptr<const Mesh> TurnRoad(const TrackLayout& layout, int piece, glm::vec3 origin);
+    // A straight rail's guard rail: a striped kerb and beam with posts between them (the
+    // turns' rails are drawn the same way), centred on its own origin, RailLength(size.z)
+    // long: a whole number of post spacings, so that rails of about one length share one
+    // mesh (drawn instanced) and are stretched the last few centimetres to their own.
+    static std::shared_ptr<const Mesh> Rail(glm::vec3 size);
+    static float RailLength(float length);
     // A turn piece's rail on one side (-1 left, 1 right), standing on the road's edge.
     static std::shared_ptr<const Mesh> TurnRail(const TrackLayout& layout, int piece, float side, glm::vec3 origin);
     // How many steps the strips take along a turn.

@@ -7,17 +7,18 @@ namespace rr {
 class SceneObject;
 struct CarTemplate;
 
-// What the player sees of a car being assembled: the body and its extra boxes (the cabin)
-// as solids in the car's colour with lamps at both ends, each wheel as a dark cylinder turned
-// onto its axle with a light hub and spoke, the
-// origin of the in-air probes at the middle of the body, and the exhaust at the back.
+// What the player sees of a car being assembled: the body lofted from the car file's shape
+// (CarBodyMesh), or, for a file without one, the body and its extra boxes (the cabin) as
+// solids in the car's colour; lamps at both ends; each wheel as a tyre with a spoked rim
+// turned onto its axle; the origin of the in-air probes at the middle of the body, and the
+// exhaust at the back.
 class CarBodyModel {
 public:
     static constexpr const char* kRaycastPositionName = "RaycastPosition";
     static constexpr const char* kModelName = "Model";
     static constexpr const char* kExhaustName = "Exhaust";
-    static constexpr glm::vec4 kTyreColor{0.08f, 0.08f, 0.09f, 1.0f};
-    static constexpr glm::vec4 kHubColor{0.72f, 0.72f, 0.75f, 1.0f};
+    // Under each wheel's Model: the rim, whose spokes show the wheel turning.
+    static constexpr const char* kRimName = "Rim";
     static constexpr glm::vec4 kTailLampColor{1.0f, 0.12f, 0.08f, 1.0f};
     static constexpr glm::vec4 kHeadLampColor{1.0f, 0.95f, 0.75f, 1.0f};
 

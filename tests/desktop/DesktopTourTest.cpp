@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stb/stb_image.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -146,7 +147,14 @@ TEST_F(DesktopTourTest, TheGarageShowsTheCarOnItsTurntableWithNameRatingsAndPlay
     ASSERT_TRUE(garage.Loaded());
     const auto red = [](Color c) { return c.r > 150 && c.g < 70 && c.b < 70; };  // the Rookie's paint
     const auto green = [](Color c) { return c.g > c.r + 60 && c.g > 150; };
-    EXPECT_GT(garage.Share(520, 365, 720, 410, red), 0.8);       // the car's body on the turntable
+    EXPECT_GT(garage.Share(540, 350, 700, 385, red), 0.8);       // the car's body on the turntable
+    // Both near wheels show in their arches: a light spoked rim inside a dark tyre.
+    const auto rim = [](Color c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+    const auto tyre = [](Color c) { return c.r < 50 && c.g < 50 && c.b < 50; };
+    for (const auto& [x, y] : {std::pair{485, 405}, std::pair{767, 425}}) {
+        EXPECT_GT(garage.Share(x - 18, y - 18, x + 18, y + 18, rim), 0.25) << "no rim at " << x;
+        EXPECT_GT(garage.Share(x - 36, y - 36, x + 36, y + 36, tyre), 0.15) << "no tyre at " << x;
+    }
     EXPECT_GT(garage.Share(300, 480, 980, 560, [](Color c) { return c.r > 120 && c.b > 120; }), 0.4);  // the top
     EXPECT_GT(garage.Share(545, 110, 735, 155, White), 0.15);    // its name
     EXPECT_GT(garage.Share(35, 120, 185, 340, PanelBox), 0.6);   // the ratings' box

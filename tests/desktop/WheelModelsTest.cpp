@@ -1,4 +1,4 @@
-// The wheels a player sees (the tyre, hub and spoke under each wheel object) roll with the
+// The wheels a player sees (the tyre and the spoked rim under each wheel object) roll with the
 // car's speed and turn with the steering, frame after frame.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
     std::vector<WheelView> WheelsOf(const StuntCar& car) {
         std::vector<WheelView> views;
         for (const CarTemplate::Wheel& w : car.Template().wheels) {
-            const SceneObject* spoke = car.Obj().Find("Wheels/" + w.name + "/" + CarBodyModel::kModelName + "/Spoke");
+            const SceneObject* spoke = car.Obj().Find("Wheels/" + w.name + "/" + CarBodyModel::kModelName + "/" + CarBodyModel::kRimName);
             EXPECT_NE(spoke, nullptr) << "no spoke on wheel " << w.name;
             if (spoke) views.push_back({spoke, w.radius, w.steer});
         }

@@ -28,6 +28,46 @@ CarTemplate::Box ReadBox(JsonReader& r, const CarTemplate::Box& fallback) {
     return box;
 }
 
+template <typename Point>
+void CheckRisingZ(const JsonReader& r, const char* key, const std::vector<Point>& points) {
+    for (size_t i = 1; i < points.size(); ++i)
+        if (points[i][0] <= points[i - 1][0]) r.Field(key).Fail("stations must run from front to back (z rising)");
+}
+
+CarTemplate::Shape ReadShape(const JsonReader& r) {
+    CarTemplate::Shape s;
+    if (!r.Has("profile")) return s;
+    s.profile = r.Array("profile", [](JsonReader& p) {
+        const glm::vec3 station = p.AsVec3();
+        if (!(station.z > station.y)) p.Fail("the top must be above the bottom");
+        return station;
+    });
+    if (s.profile.size() < 2) r.Field("profile").Fail("needs at least 2 stations");
+    CheckRisingZ(r, "profile", s.profile);
+    s.plan = r.ArrayOrEmpty("plan", [](JsonReader& p) {
+        const glm::vec2 station = p.AsVec2();
+        if (!(station.y > 0.0f)) p.Fail("half-width must be above 0");
+        return station;
+    });
+    CheckRisingZ(r, "plan", s.plan);
+    s.beltLine = NotNegative(r, "beltLine", s.beltLine);
+    s.roofWidth = Positive(r, "roofWidth", s.roofWidth);
+    s.bumper = NotNegative(r, "bumper", s.bumper);
+    s.glassColor = r.Vec3("glassColor", s.glassColor);
+    s.trimColor = r.Vec3("trimColor", s.trimColor);
+    if (r.Has("stripes")) {
+        JsonReader stripes = r.Object("stripes");
+        s.stripeColor = stripes.Vec3("color", s.stripeColor);
+        s.stripeWidth = Positive(stripes, "width", 0.25f);
+    }
+    if (r.Has("wing")) {
+        JsonReader wing = r.Object("wing");
+        s.hasWing = true;
+        s.wing = ReadBox(wing, s.wing);
+    }
+    return s;
+}
+
 CarTemplate::Wheel ReadWheel(JsonReader& r) {
     CarTemplate::Wheel w;
     w.name = r.String("name");
@@ -132,6 +172,7 @@ CarTemplate CarTemplate::FromJson(JsonReader& r) {
     if (r.Has("body")) {
         JsonReader body = r.Object("body");
         t.body = ReadBox(body, t.body);
+        t.shape = ReadShape(body);
     }
     t.extraBoxes = r.ArrayOrEmpty("extraBoxes", [&t](JsonReader& b) { return ReadBox(b, t.body); });
     t.centerOfMass = r.Vec3("centerOfMass", t.centerOfMass);

@@ -23,6 +23,22 @@ struct CarTemplate {
         glm::vec3 size{1.8f, 0.6f, 4.2f};
         glm::vec3 center{0.0f, 0.55f, 0.0f};
     };
+    // The drawn body's shape, lofted through side stations and half-widths (car frame). Without
+    // a profile the body and its extra boxes are drawn as the boxes they collide as.
+    struct Shape {
+        std::vector<glm::vec3> profile;  // (z, bottom, top), front to back
+        std::vector<glm::vec2> plan;     // (z, half-width), front to back; none: the body's half-width
+        float beltLine = 0.0f;           // where the glass begins (0: no cabin)
+        float roofWidth = 0.8f;          // the cabin's top, as a share of the half-width below it
+        float bumper = 0.15f;            // height of the bumpers at both ends
+        glm::vec3 glassColor{0.1f, 0.14f, 0.2f};
+        glm::vec3 trimColor{0.12f, 0.12f, 0.13f};
+        glm::vec3 stripeColor{1.0f};
+        float stripeWidth = 0.0f;  // a pair of racing stripes over the top, each this wide (0: none)
+        bool hasWing = false;      // a rear wing on two struts, in the trim colour
+        Box wing;
+        bool Lofted() const { return profile.size() >= 2; }
+    };
     struct Wheel {
         std::string name;
         glm::vec3 position{0.0f};  // wheel centre with the car standing on its wheels
@@ -95,6 +111,7 @@ struct CarTemplate {
     std::string name = "Car";
     float mass = 1200.0f;
     Box body;
+    Shape shape;
     std::vector<Box> extraBoxes;  // cabin, spoiler
     glm::vec3 centerOfMass{0.0f, 0.25f, 0.0f};
     glm::vec3 color{0.8f, 0.1f, 0.1f};

@@ -34,6 +34,22 @@ TEST(CarTemplateTest, ReadsWhatItSaysAndDefaultsTheRest) {
     EXPECT_EQ(car.wheels.size(), 4u);
     EXPECT_EQ(car.DrivenWheelCount(), 2);
     EXPECT_FLOAT_EQ(car.suspension.stiffness, CarTemplate{}.suspension.stiffness);
+    EXPECT_FALSE(car.shape.Lofted()) << "a file without a profile keeps the box body";
+}
+
+TEST(CarTemplateTest, ReadsTheBodysShape) {
+    const CarTemplate car = Read(std::string(R"("body": {"size": [1.8, 0.6, 4], "center": [0, 0.6, 0],
+        "profile": [[-2, 0.3, 0.7], [0, 0.3, 1.3], [2, 0.3, 0.9]], "plan": [[-2, 0.7], [2, 0.85]],
+        "beltLine": 0.95, "stripes": {"color": [1, 1, 1], "width": 0.2},
+        "wing": {"size": [1.6, 0.05, 0.3], "center": [0, 1.1, 1.9]}}, )") + kWheels);
+    ASSERT_TRUE(car.shape.Lofted());
+    EXPECT_EQ(car.shape.profile[1], glm::vec3(0, 0.3f, 1.3f));
+    EXPECT_EQ(car.shape.plan.size(), 2u);
+    EXPECT_FLOAT_EQ(car.shape.beltLine, 0.95f);
+    EXPECT_FLOAT_EQ(car.shape.stripeWidth, 0.2f);
+    EXPECT_TRUE(car.shape.hasWing);
+    EXPECT_EQ(car.shape.wing.center, glm::vec3(0, 1.1f, 1.9f));
+    EXPECT_EQ(car.body.size, glm::vec3(1.8f, 0.6f, 4.0f)) << "the collider box is read as before";
 }
 
 struct BadCase {
@@ -75,6 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "cars/x.json: engine.torqueCurve: points must rise in rpm share"},
         BadCase{"old_paint_key", std::string(R"("colour": [1, 0, 0], )") + kWheels,
                 "cars/x.json: colour: unknown field; the paint's key is \"color\""},
+        BadCase{"one_station", std::string(R"("body": {"profile": [[0, 0.3, 1]]}, )") + kWheels,
+                "cars/x.json: body.profile: needs at least 2 stations"},
+        BadCase{"stations_backwards", std::string(R"("body": {"profile": [[1, 0.3, 1], [0, 0.3, 1]]}, )") + kWheels,
+                "cars/x.json: body.profile: stations must run from front to back (z rising)"},
+        BadCase{"top_under_bottom", std::string(R"("body": {"profile": [[0, 0.3, 1], [1, 0.9, 0.5]]}, )") + kWheels,
+                "cars/x.json: body.profile[1]: the top must be above the bottom"},
+        BadCase{"plan_width", std::string(R"("body": {"profile": [[0, 0.3, 1], [1, 0.3, 1]], "plan": [[0, 0]]}, )") + kWheels,
+                "cars/x.json: body.plan[0]: half-width must be above 0"},
         BadCase{"sound_not_recipe", std::string(R"("sounds": {"skid": 3}, )") + kWheels,
                 "cars/x.json: sounds.skid: expected a clip recipe object"}),
     [](const auto& info) { return std::string(info.param.name); });
