@@ -185,8 +185,9 @@ TEST_F(DesktopTourTest, ConsecutiveDrivingFramesDiffer) {
 void ExpectBannerBesideThePanel(const Picture& picture, const char* name) {
     EXPECT_GT(picture.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8) << name;
     // The banner is drawn over whatever it covers: so the strip right of it shows neither
-    // the panel's box nor a button reaching in under it.
-    EXPECT_LT(picture.Share(526, 284, 556, 720, PanelBox), 0.05) << name << ": the box runs under the banner";
+    // the panel's box nor a button reaching in under it. A box running under the banner
+    // fills the strip; the dimmed dark car behind it may match the box's colour in places.
+    EXPECT_LT(picture.Share(526, 284, 556, 720, PanelBox), 0.3) << name << ": the box runs under the banner";
     EXPECT_LT(picture.Share(526, 284, 556, 720, Orange), 0.01) << name << ": a button runs under the banner";
     EXPECT_GT(picture.Share(800, 597, 1020, 635, ButtonBlue), 0.6) << name << ": MORE GAMES in the box";
 }

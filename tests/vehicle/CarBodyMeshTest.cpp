@@ -21,7 +21,7 @@ namespace {
 const std::array<const char*, 5> kCars{"rookie", "sprinter", "bulldog", "viper", "thunder"};
 
 std::shared_ptr<const CarTemplate> Car(const std::string& name) {
-    return CarTemplate::Load(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/" + name + ".json");
+    return CarTemplate::LoadAt(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/" + name + ".json");
 }
 
 // The body in the car's frame.
