@@ -3,16 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "level_run/Gameplay.hpp"
+
 namespace rr {
 
-std::string ClassicRunRules::ClockText(float secondsLeft) {
-    const double t = std::isfinite(secondsLeft) && secondsLeft > 0.0f ? secondsLeft : 0.0;
-    const long long minutes = static_cast<long long>(std::floor(t / 60.0));
-    const long long seconds = static_cast<long long>(std::floor(t - 60.0 * static_cast<double>(minutes)));
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%02lld", minutes, seconds);
-    return text;
-}
+// The same "{0:0}:{1:00}" clock the current level run shows.
+std::string ClassicRunRules::ClockText(float secondsLeft) { return Gameplay::FormatTime(secondsLeft); }
 
 std::string ClassicRunRules::SpeedText(float kmh) {
     const double whole = std::isfinite(kmh) ? std::trunc(kmh) : 0.0;
