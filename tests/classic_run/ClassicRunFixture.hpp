@@ -14,6 +14,7 @@
 #include "classic_run/PlayerCollider.hpp"
 #include "level_run/TrackVolume.hpp"
 #include "loading/ClassicFixture.hpp"
+#include "support/ClassicDataFolder.hpp"
 #include "support/TempFolder.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TemplateLibrary.hpp"
@@ -52,22 +53,7 @@ protected:
     // files over and over: every one is played as the flat level).
     static constexpr int kLevelCount = 12;
     void MakeDataFolder() {
-        const std::filesystem::path real = RAMPRUSH_SOURCE_ASSETS;
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "resources")
-                std::filesystem::create_directory_symlink(entry.path(), data.Path() / entry.path().filename());
-        std::filesystem::create_directory(data.Path() / "resources");
-        for (const auto& entry : std::filesystem::directory_iterator(real / "resources"))
-            if (entry.path().filename() != "AllGameLevelsInfo.json")
-                std::filesystem::create_symlink(entry.path(), data.Path() / "resources" / entry.path().filename());
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(real / "classic_levels"))
-            files.push_back("classic_levels/" + entry.path().filename().string());
-        std::sort(files.begin(), files.end());
-        nlohmann::json prefabs = nlohmann::json::array();
-        for (int i = 0; i < kLevelCount; ++i) prefabs.push_back(files[static_cast<size_t>(i) % files.size()]);
-        data.Write("resources/AllGameLevelsInfo.json",
-                   nlohmann::json{{"type", "AllGameLevelsInfo"}, {"TotalLevelNumber", kLevelCount}, {"LevelsPrefabs", prefabs}}.dump());
+        MakeClassicDataFolder(data, kLevelCount);
         AssetPaths::SetRoot(data.Path());
         AllGameLevelsInfo::ResetInstance();
     }

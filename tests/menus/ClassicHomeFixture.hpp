@@ -30,6 +30,7 @@
 #include "profile/GameManager.hpp"
 #include "scenes/ClassicGarageSceneContent.hpp"
 #include "scenes/GameComponentTypes.hpp"
+#include "support/ClassicDataFolder.hpp"
 #include "support/TempFolder.hpp"
 
 namespace rr::test {
@@ -129,24 +130,7 @@ protected:
 private:
     // The game's data folder, file by file, with its own classic level catalog.
     void MakeDataFolder() {
-        const std::filesystem::path real = RAMPRUSH_SOURCE_ASSETS;
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "resources")
-                std::filesystem::create_directory_symlink(entry.path(), data.Path() / entry.path().filename());
-        std::filesystem::create_directory(data.Path() / "resources");
-        for (const auto& entry : std::filesystem::directory_iterator(real / "resources"))
-            if (entry.path().filename() != "AllGameLevelsInfo.json")
-                std::filesystem::create_symlink(entry.path(), data.Path() / "resources" / entry.path().filename());
-        std::vector<std::filesystem::path> levelFiles;
-        for (const auto& entry : std::filesystem::directory_iterator(real / "classic_levels"))
-            levelFiles.push_back(entry.path());
-        std::sort(levelFiles.begin(), levelFiles.end());
-        nlohmann::json prefabs = nlohmann::json::array();
-        for (int i = 0; i < levelCount; ++i)
-            prefabs.push_back("classic_levels/" + levelFiles[static_cast<size_t>(i) % levelFiles.size()].filename().string());
-        data.Write("resources/AllGameLevelsInfo.json",
-                   nlohmann::json{{"type", "AllGameLevelsInfo"}, {"TotalLevelNumber", levelCount}, {"LevelsPrefabs", prefabs}}
-                       .dump());
+        MakeClassicDataFolder(data, levelCount);
         AssetPaths::SetRoot(data.Path());
     }
 
