@@ -10,7 +10,9 @@
 
 namespace rr {
 
-enum class SoundCategory { Effect, Music };
+// The mix bus a source plays on: effects, music, the car's own sounds (engine, skids,
+// boost) and the menus' clicks.
+enum class SoundCategory { Effect, Music, Car, Ui };
 
 // Plays a clip, in real time: sound goes on while the game's time scale is 0, and stops
 // only while AudioListener is paused. It makes no sound itself; the face mixes the live
