@@ -40,7 +40,9 @@ DesktopSettings ReadSettings() {
     const std::optional<nlohmann::json> json = Assets::ReadJsonFileIfThere(path);
     if (!json) return settings;
     JsonReader reader(*json, path);
-    reader.AllowOnly({"_about", "frameRate", "escapePresses"});
+    reader.AllowOnly({"_about", "frameRate", "escapePresses", "firstFocus", "focusSkips"});
+    if (reader.Has("firstFocus")) reader.Strings("firstFocus");  // read by the menu focus; checked here
+    if (reader.Has("focusSkips")) reader.Strings("focusSkips");
     settings.frameRate = reader.Int("frameRate", 60, 10, 1000);
     settings.escapePresses = reader.Has("escapePresses") ? reader.Strings("escapePresses") : std::vector<std::string>{};
     return settings;
@@ -66,6 +68,7 @@ struct Face {
             return false;
         }
         input.escapePresses = settings.escapePresses;
+        input.keysToOverlay = true;
         std::string error;
         if (!view.Open(AssetPaths::Root().string(), error)) {
             err << "ramprush: " << error << "\n";

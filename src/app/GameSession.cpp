@@ -13,6 +13,8 @@
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/InputBindings.hpp"
+#include "platform/ui/MenuFocus.hpp"
+#include "platform/vehicle_kit/VehicleSceneManager.hpp"
 #include "scenes/SceneDocuments.hpp"
 
 namespace rr {
@@ -88,6 +90,9 @@ void GameSession::Frame(const std::function<void()>& beforeTick, double realDelt
     if (everyFrame_) everyFrame_();
     if (beforeTick) beforeTick();
     world_->Tick(realDelta);
+    // The menu focus settles on every frame (not only when asked), so that a panel that
+    // opens and closes again between two key presses leaves it where a player would expect.
+    if (!VehicleSceneManager::PlayerDriving()) MenuFocus::Current(*world_);
     seconds_ += realDelta;
 }
 

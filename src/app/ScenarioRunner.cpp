@@ -227,7 +227,7 @@ std::string ScenarioRunner::Pad(const Args& args) {
         if (!axis) return "pad does not know the axis \"" + args[1].text + "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
         const auto value = ScriptLine::ParseNumber(args[2].text);
         if (!value || *value < -1.0 || *value > 1.0) return "pad axis takes a value from -1 to 1, got \"" + args[2].text + "\"";
-        session_.Frame([&] { Gamepads::SetAxis(kScriptPad, *axis, static_cast<float>(*value)); });
+        session_.Frame([&] { input_->SetPadAxis(session_.GetWorld(), kScriptPad, *axis, static_cast<float>(*value)); });
         return {};
     }
     const auto hold = args.empty() ? std::nullopt : Hold(args, 1);

@@ -17,8 +17,11 @@
 #include "platform/ui/Gamepads.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/InputBindings.hpp"
+#include "platform/ui/MenuFocus.hpp"
+#include "platform/vehicle_kit/MobileControls.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/VehicleSceneManager.hpp"
+#include "vehicle/DesktopHud.hpp"
 
 namespace rr {
 
@@ -32,7 +35,8 @@ double StateReport::Tidy(double value) {
 const std::vector<std::string>& StateReport::FieldNames() {
     static const std::vector<std::string> names = {"t",      "timeScale", "scenes", "activeScene", "objects",
                                                    "prefs",  "events",    "ads",    "sounds",      "music",
-                                                   "log",    "layout",    "car",    "input"};
+                                                   "log",    "layout",    "car",    "input",
+                                                   "ui"};
     return names;
 }
 
@@ -69,6 +73,7 @@ std::optional<nlohmann::ordered_json> StateReport::Field(World& world, double se
     if (name == "layout") return Layout(world);
     if (name == "car") return Car();
     if (name == "input") return InputState();
+    if (name == "ui") return UiState(world);
     return std::nullopt;
 }
 
@@ -263,6 +268,29 @@ void StateReport::SinceLast::Gather() {
 void StateReport::SinceLast::Clear() {
     sounds.clear();
     log.clear();
+}
+
+nlohmann::ordered_json StateReport::UiState(World& world) {
+    nlohmann::ordered_json entry;
+    const SceneObject* focus = VehicleSceneManager::PlayerDriving() ? nullptr : MenuFocus::Current(world);
+    entry["focus"] = focus ? nlohmann::ordered_json(focus->Name()) : nlohmann::ordered_json(nullptr);
+    const MobileControls* touch = MobileControls::Instance;
+    const SceneObject* touchPanel = touch ? touch->panel.Get() : nullptr;
+    entry["touchControls"] = touchPanel && touchPanel->ActiveInHierarchy();
+    const DesktopHud* hud = DesktopHud::Instance;
+    if (!hud) {
+        entry["hud"] = nullptr;
+        return entry;
+    }
+    nlohmann::ordered_json shown;
+    shown["shown"] = hud->Shown();
+    shown["lives"] = hud->Lives();
+    shown["kmh"] = Tidy(std::round(hud->Kmh() * 10.0f) / 10.0f);
+    shown["boost"] = Tidy(hud->Boost());
+    shown["progress"] = Tidy(hud->Progress());
+    shown["hint"] = hud->HintShown();
+    entry["hud"] = shown;
+    return entry;
 }
 
 }  // namespace rr

@@ -48,6 +48,7 @@ private:
     static nlohmann::ordered_json Prefs();
     static nlohmann::ordered_json Car();
     static nlohmann::ordered_json InputState();
+    static nlohmann::ordered_json UiState(World& world);
 };
 
 }  // namespace rr

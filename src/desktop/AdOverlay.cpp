@@ -165,6 +165,18 @@ bool AdOverlay::Press(glm::vec2 position) {
     return modal_;
 }
 
+bool AdOverlay::MenuKey(bool accept) {
+    if (SimulatedConsent* consent = Consent(); consent && consent->FormShowing()) {
+        Run(accept ? Action::ConsentYes : Action::ConsentDismiss);
+        return true;
+    }
+    if (SimulatedAds* sdk = Ads(); sdk && sdk->ShowingFormat()) {
+        if (!accept) Run(Action::Close);
+        return true;
+    }
+    return false;
+}
+
 void AdOverlay::Run(Action action) {
     std::string error;
     switch (action) {

@@ -25,6 +25,10 @@ public:
     void Draw(ImDrawList& list, const UiPainter& painter, glm::vec2 screen);
     // A press at `position` (screen pixels): true when the overlay took it.
     bool Press(glm::vec2 position);
+    // A menu key while the consent form or a full-screen ad shows: accept answers the form
+    // yes, back dismisses it or closes the ad (once its close is offered). True when one
+    // shows, so the key goes no further.
+    static bool MenuKey(bool accept);
     // Whether something modal is up (the game's UI gets no pointer).
     bool Modal() const { return modal_; }
     // The close control of the showing full-screen ad or inspector, if one shows (tests).

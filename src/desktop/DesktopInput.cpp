@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
+#include "desktop/AdOverlay.hpp"
 #include "desktop/DesktopView.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Log.hpp"
@@ -13,6 +15,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/InputBindings.hpp"
+#include "platform/ui/MenuFocus.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/vehicle_kit/ChaseCamera.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
@@ -29,12 +32,8 @@ constexpr int kFirstTouchFinger = 1;
 // SDL names it.
 std::optional<Key> KeyOf(SDL_Scancode code) { return Input::KeyFromName(SDL_GetScancodeName(code)); }
 
-// A player is driving: a car takes the player's inputs and the game is not paused. Back
-// then leaves the run alone (the pad's B is no pause button).
-bool Driving() {
-    const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
-    return car && car->canControl && Time::TimeScale() > 0.0f;
-}
+// While a player is driving, back leaves the run alone (the pad's B is no pause button).
+bool Driving() { return VehicleSceneManager::PlayerDriving(); }
 
 float AxisValue(Sint16 raw) { return std::max(-1.0f, float(raw) / 32767.0f); }
 
@@ -168,6 +167,7 @@ void DesktopInput::PressAt(DesktopView& view, glm::vec2 position) {
     if (mouseToOverlay_) return;
     Input::BeginTouch(kMouseFinger, position);
     pointer_.Press(position);
+    if (World* world = World::Current()) MenuFocus::Follow(*world, pointer_.PressedObject());
 }
 
 void DesktopInput::ReleaseAt(glm::vec2 position) {
@@ -180,17 +180,60 @@ void DesktopInput::ReleaseAt(glm::vec2 position) {
 
 void DesktopInput::SetKey(World* world, Key key, bool down, bool repeat) {
     Input::SetKey(key, down);
-    if (!down || repeat) return;
-    Pressed(world, InputBindings::Uses(InputAction::Camera, key), InputBindings::Uses(InputAction::Pause, key),
-            InputBindings::Uses(InputAction::MenuBack, key));
+    if (!down) return;
+    // A held arrow keeps walking the menu, as in any list; the other presses act once.
+    const auto uses = [key](InputAction action) { return InputBindings::Uses(action, key); };
+    if (!repeat && Overlaid(uses)) return;
+    if (key == Key::Tab)
+        Navigate(world, Input::KeyHeld(Key::LeftShift) || Input::KeyHeld(Key::RightShift) ? MenuFocus::Direction::Previous
+                                                                                         : MenuFocus::Direction::Next);
+    else
+        NavigateBy(world, uses, !repeat);
+    if (repeat) return;
+    Pressed(world, uses(InputAction::Camera), uses(InputAction::Pause), uses(InputAction::MenuBack));
 }
 
 void DesktopInput::SetPadButton(World* world, int pad, PadButton button, bool down) {
     const bool wasHeld = Gamepads::ActivePad() == pad && Gamepads::ButtonHeld(button);
     Gamepads::SetButton(pad, button, down);
     if (!down || wasHeld) return;
-    Pressed(world, InputBindings::Uses(InputAction::Camera, button), InputBindings::Uses(InputAction::Pause, button),
-            InputBindings::Uses(InputAction::MenuBack, button));
+    const auto uses = [button](InputAction action) { return InputBindings::Uses(action, button); };
+    if (Overlaid(uses)) return;
+    NavigateBy(world, uses, true);
+    Pressed(world, uses(InputAction::Camera), uses(InputAction::Pause), uses(InputAction::MenuBack));
+}
+
+void DesktopInput::SetPadAxis(World* world, int pad, PadAxis axis, float value) {
+    const bool stick = axis == PadAxis::LeftX || axis == PadAxis::LeftY;
+    const float before = Gamepads::ActivePad() == pad ? Gamepads::Axis(axis) : 0.0f;
+    Gamepads::SetAxis(pad, axis, value);
+    const float after = Gamepads::ActivePad() == pad ? Gamepads::Axis(axis) : 0.0f;
+    // The left stick walks the menus as the d-pad does, once per push past half way.
+    if (!stick || std::abs(before) >= InputBindings::kHeldAt || std::abs(after) < InputBindings::kHeldAt) return;
+    using D = MenuFocus::Direction;
+    Navigate(world, axis == PadAxis::LeftX ? (value < 0.0f ? D::Left : D::Right) : (value < 0.0f ? D::Up : D::Down));
+}
+
+bool DesktopInput::Overlaid(const std::function<bool(InputAction)>& uses) const {
+    if (!keysToOverlay || InputBindings::Capturing()) return false;
+    const bool accept = uses(InputAction::MenuAccept), back = uses(InputAction::MenuBack);
+    return (accept || back) && AdOverlay::MenuKey(accept);
+}
+
+bool DesktopInput::InMenus(World* world) { return world && !Driving() && !InputBindings::Capturing(); }
+
+void DesktopInput::Navigate(World* world, MenuFocus::Direction direction) {
+    if (InMenus(world)) MenuFocus::Move(*world, direction);
+}
+
+void DesktopInput::NavigateBy(World* world, const std::function<bool(InputAction)>& uses, bool accept) {
+    if (!InMenus(world)) return;
+    using D = MenuFocus::Direction;
+    if (uses(InputAction::MenuUp)) MenuFocus::Move(*world, D::Up);
+    else if (uses(InputAction::MenuDown)) MenuFocus::Move(*world, D::Down);
+    else if (uses(InputAction::MenuLeft)) MenuFocus::Move(*world, D::Left);
+    else if (uses(InputAction::MenuRight)) MenuFocus::Move(*world, D::Right);
+    else if (accept && uses(InputAction::MenuAccept)) MenuFocus::Press(*world);
 }
 
 void DesktopInput::Pressed(World* world, bool camera, bool pause, bool back) {
@@ -258,7 +301,7 @@ void DesktopInput::HandlePad(const SDL_Event& event, World* world) {
     case SDL_CONTROLLERAXISMOTION: {
         const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(event.caxis.axis));
         if (const auto axis = Gamepads::AxisFromName(name ? name : ""))
-            Gamepads::SetAxis(event.caxis.which, *axis, AxisValue(event.caxis.value));
+            SetPadAxis(world, event.caxis.which, *axis, AxisValue(event.caxis.value));
         break;
     }
     default: break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "platform/ui/Gamepads.hpp"
 #include "platform/ui/Input.hpp"
+#include "platform/ui/InputBindings.hpp"
+#include "platform/ui/MenuFocus.hpp"
 #include "platform/ui/UiPointer.hpp"
 
 union SDL_Event;
@@ -25,7 +28,9 @@ class World;
 // where the car reads them through the player's bindings (`InputBindings`). A press bound to
 // the camera changes the chase camera's mode; one bound to pause (or, when no car is being
 // driven, to back) presses the first shown control of `escapePresses` (pause, resume,
-// close, back); F11 switches full screen. Leaving the window and coming back pauses and
+// close, back); when no car is being driven, the menu keys and buttons (arrows, Tab, the
+// d-pad and left stick, Return, the pad's A) move and press the menu focus (MenuFocus). F11
+// switches full screen. Leaving the window and coming back pauses and
 // resumes the game. Scripts press keys and pad buttons through SetKey and SetPadButton,
 // the same way.
 class DesktopInput {
@@ -41,6 +46,9 @@ public:
 
     // Names of the controls Esc presses, the first that is shown and takes input.
     std::vector<std::string> escapePresses;
+    // In the window the consent form and a full-screen ad are drawn over the game and take
+    // accept and back first (AdOverlay::MenuKey); headless runs leave them to scripts.
+    bool keysToOverlay = false;
 
     // Reads every waiting event. With `playerInput` false (a scripted run) only the window's
     // own events are handled: closing, resizing, full screen.
@@ -60,6 +68,8 @@ public:
     void SetKey(World* world, Key key, bool down, bool repeat = false);
     // A pad's button, likewise.
     void SetPadButton(World* world, int pad, PadButton button, bool down);
+    // A pad's stick or trigger moves (the left stick also walks the menus).
+    void SetPadAxis(World* world, int pad, PadAxis axis, float value);
     // The chase camera's next mode.
     static void ChangeCamera();
 
@@ -69,6 +79,13 @@ private:
     // What a press of a key or button bound to these actions does beyond being read.
     void Pressed(World* world, bool camera, bool pause, bool back);
     void PressEscape(World& world);
+    // Menu keys and buttons move the focus and press the focused control, unless a car is
+    // being driven or a binding is being listened for.
+    static bool InMenus(World* world);
+    // Accept and back go to the consent form or a full-screen ad first, while one shows.
+    bool Overlaid(const std::function<bool(InputAction)>& uses) const;
+    static void Navigate(World* world, MenuFocus::Direction direction);
+    static void NavigateBy(World* world, const std::function<bool(InputAction)>& uses, bool accept);
     static void ScrollUnderMouse(World& world, glm::vec2 steps);
     glm::vec2 Pixels(DesktopView& view, float x, float y) const;
 

@@ -2,7 +2,9 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <imgui.h>
 #include <stb/stb_image_write.h>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSettings.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/MenuFocus.hpp"
+#include "platform/vehicle_kit/VehicleSceneManager.hpp"
 
 namespace rr {
 namespace {
@@ -53,6 +58,7 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const glm::vec2 screen(size);
     painter_.Draw(world, screen, list, pressed);
+    DrawFocusRing(list);
     overlay_.Draw(list, painter_, screen);
 
     const Camera* camera = Camera::Main();
@@ -76,6 +82,19 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DesktopView::DrawFocusRing(ImDrawList& list) {
+    // The ring is for keys and pads: a mouse player sees the pointer, a driver the road.
+    if (Input::LastDevice() == InputDevice::Touch || VehicleSceneManager::PlayerDriving()) return;
+    const SceneObject* focused = MenuFocus::Focused();
+    const std::optional<Rect> rect = focused ? MenuFocus::ScreenRect(*focused) : std::nullopt;
+    if (!rect) return;
+    const float u = window_.DrawableSize().y / 720.0f;
+    const float pad = 6.0f * u, rounding = std::min(rect->w, rect->h) * 0.25f + pad;
+    const ImVec2 min(rect->x - pad, rect->y - pad), max(rect->x + rect->w + pad, rect->y + rect->h + pad);
+    list.AddRect(ImVec2(min.x - u, min.y - u), ImVec2(max.x + u, max.y + u), IM_COL32(20, 20, 30, 200), rounding, 0, 7.0f * u);
+    list.AddRect(min, max, IM_COL32(255, 255, 255, 255), rounding, 0, 4.0f * u);
 }
 
 void DesktopView::ClearWindow(glm::ivec2 size, glm::vec4 color) {

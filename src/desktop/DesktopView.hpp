@@ -10,6 +10,8 @@
 #include "desktop/SceneRenderer.hpp"
 #include "desktop/UiPainter.hpp"
 
+struct ImDrawList;
+
 namespace rr {
 
 class SceneObject;
@@ -45,6 +47,8 @@ public:
 
 private:
     static void ClearWindow(glm::ivec2 size, glm::vec4 color);
+    // Round the menu focus, when keys or a pad are in use.
+    void DrawFocusRing(ImDrawList& list);
 
     DesktopWindow window_;
     SceneRenderer renderer_;

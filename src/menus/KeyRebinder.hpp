@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
@@ -32,6 +33,8 @@ public:
     void Rebind(std::string action, std::string slot, std::string name);
     void RestoreDefaults();
     bool Listening() const { return listening_.has_value(); }
+    // Stops listening without binding anything ("No change"), as Escape does.
+    void StopListening();
 
 protected:
     void OnCreated() override;
@@ -48,6 +51,9 @@ private:
     void Tell(const std::string& text);
 
     std::optional<Target> listening_;
+    // Down when listening began (the press that chose the slot): they bind once pressed again.
+    std::vector<Key> keysHeld_;
+    std::vector<PadButton> buttonsHeld_;
 };
 
 }  // namespace rr

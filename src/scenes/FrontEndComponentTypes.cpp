@@ -16,6 +16,8 @@
 #include "menus/GaragePanel.hpp"
 #include "menus/InformationDetails.hpp"
 #include "menus/InformationPanel.hpp"
+#include "menus/ControlsPanel.hpp"
+#include "menus/DisplayPanel.hpp"
 #include "menus/KeyRebinder.hpp"
 #include "menus/LevelButton.hpp"
 #include "menus/LevelsPanel.hpp"
@@ -54,6 +56,31 @@ void DeclareLoadingAndProfile() {
     ComponentTypes::Declare<InformationPanel>("InformationPanel")
         .Operation("Open", &InformationPanel::Open)
         .Operation("NotEnoughMoney", &InformationPanel::NotEnoughMoney);
+    ComponentTypes::Declare<ControlsPanel>("ControlsPanel")
+        .Field("ControlsContent", &ControlsPanel::ControlsContent)
+        .Field("ControlsMessageText", &ControlsPanel::ControlsMessageText)
+        .Operation("OpenPanel", &ControlsPanel::OpenPanel)
+        .Operation("ClosePanel", &ControlsPanel::ClosePanel)
+        .Operation("RestoreDefaults", &ControlsPanel::RestoreDefaults)
+        .Operation("ListenFor", &ControlsPanel::ListenFor);
+    ComponentTypes::Declare<DisplayPanel>("DisplayPanel")
+        .Field("FullScreenToggle", &DisplayPanel::FullScreenToggle)
+        .Field("RenderScaleSlider", &DisplayPanel::RenderScaleSlider)
+        .Field("RenderScaleText", &DisplayPanel::RenderScaleText)
+        .Field("VsyncToggle", &DisplayPanel::VsyncToggle)
+        .Field("LowQualityToggle", &DisplayPanel::LowQualityToggle)
+        .Field("MediumQualityToggle", &DisplayPanel::MediumQualityToggle)
+        .Field("HighQualityToggle", &DisplayPanel::HighQualityToggle)
+        .Field("FpsCounterToggle", &DisplayPanel::FpsCounterToggle)
+        .Operation("OpenPanel", &DisplayPanel::OpenPanel)
+        .Operation("ClosePanel", &DisplayPanel::ClosePanel)
+        .Operation("SetFullScreen", &DisplayPanel::SetFullScreen)
+        .Operation("SetRenderScale", &DisplayPanel::SetRenderScale)
+        .Operation("SetVsync", &DisplayPanel::SetVsync)
+        .Operation("SetLowQuality", &DisplayPanel::SetLowQuality)
+        .Operation("SetMediumQuality", &DisplayPanel::SetMediumQuality)
+        .Operation("SetHighQuality", &DisplayPanel::SetHighQuality)
+        .Operation("SetFpsCounter", &DisplayPanel::SetFpsCounter);
     ComponentTypes::Declare<KeyRebinder>("KeyRebinder")
         .Field("message", &KeyRebinder::message)
         .Operation("Listen", &KeyRebinder::Listen)

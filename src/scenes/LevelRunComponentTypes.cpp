@@ -15,6 +15,7 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "vehicle/DesktopHud.hpp"
 #include "vehicle/StuckCarRescue.hpp"
 #include "vehicle/StuntCamera.hpp"
 #include "vehicle/StuntCar.hpp"
@@ -110,6 +111,17 @@ void DeclareEffectsAndVehicles() {
         .Field("behind", &StuckCarRescue::behind)
         .Field("searchBack", &StuckCarRescue::searchBack)
         .Operation("ResetCar", &StuckCarRescue::ResetCar);
+    ComponentTypes::Declare<DesktopHud>("DesktopHud")
+        .Field("DesktopHudPanel", &DesktopHud::DesktopHudPanel)
+        .Field("LivesText", &DesktopHud::LivesText)
+        .Field("SpeedText", &DesktopHud::SpeedText)
+        .Field("BoostFill", &DesktopHud::BoostFill)
+        .Field("ProgressFill", &DesktopHud::ProgressFill)
+        .Field("ProgressText", &DesktopHud::ProgressText)
+        .Field("ControlsHint", &DesktopHud::ControlsHint)
+        .Field("ControlsHintText", &DesktopHud::ControlsHintText)
+        .Field("PauseControlsHintText", &DesktopHud::PauseControlsHintText)
+        .Field("hintSeconds", &DesktopHud::hintSeconds);
 }
 
 }  // namespace

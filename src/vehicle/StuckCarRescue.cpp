@@ -17,6 +17,7 @@
 #include "platform/ui/InputBindings.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle_kit/VehicleSceneManager.hpp"
+#include "vehicle/RouteLine.hpp"
 #include "vehicle/StuntCar.hpp"
 
 namespace rr {
@@ -31,43 +32,6 @@ constexpr float kProbeStep = 2.0f;
 constexpr float kRoadNormalY = 0.7f;
 // As the level's spawn points stand above the road.
 constexpr float kAboveRoad = 0.05f;
-
-// The route as a line: each point's distance along it from the first.
-std::vector<float> Distances(const std::vector<RoutePoint>& route) {
-    std::vector<float> along(route.size(), 0.0f);
-    for (size_t i = 1; i < route.size(); ++i)
-        along[i] = along[i - 1] + glm::distance(route[i - 1].position, route[i].position);
-    return along;
-}
-
-// The distance along the route of its point nearest to `p`.
-float NearestAlong(const std::vector<RoutePoint>& route, const std::vector<float>& along, glm::vec3 p) {
-    float best = 0.0f, bestDistance = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < route.size(); ++i) {
-        const glm::vec3 a = route[i].position, ab = route[i + 1].position - a;
-        const float length2 = glm::dot(ab, ab);
-        const float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-        const float d = glm::distance(a + ab * t, p);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = along[i] + t * (along[i + 1] - along[i]);
-        }
-    }
-    return best;
-}
-
-// The route's point and heading (level, on the ground plane) at a distance along it.
-std::pair<glm::vec3, glm::vec3> At(const std::vector<RoutePoint>& route, const std::vector<float>& along, float s) {
-    size_t i = 0;
-    while (i + 2 < route.size() && along[i + 1] < s) ++i;
-    const glm::vec3 a = route[i].position, b = route[i + 1].position;
-    const float length = along[i + 1] - along[i];
-    const float t = length > 0.0f ? std::clamp((s - along[i]) / length, 0.0f, 1.0f) : 0.0f;
-    glm::vec3 heading = b - a;
-    heading.y = 0.0f;
-    heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0.0f, 0.0f, -1.0f);
-    return {a + (b - a) * t, heading};
-}
 
 }  // namespace
 
@@ -113,12 +77,12 @@ std::optional<StuckCarRescue::Place> StuckCarRescue::PlaceBehind(const std::vect
                                                                  glm::vec3 position) const {
     PhysicsWorld* physics = PhysicsWorld::Current();
     if (route.size() < 2 || !physics) return std::nullopt;
-    const std::vector<float> along = Distances(route);
-    const float from = std::max(0.0f, NearestAlong(route, along, position) - behind);
+    const RouteLine line(route);
+    const float from = std::max(0.0f, line.NearestAlong(position) - behind);
     // Back along the route until there is road under it: behind a gap the nearest point
     // may be over nothing.
     for (float s = from; s >= from - searchBack; s -= kProbeStep) {
-        const auto [point, heading] = At(route, along, std::max(s, 0.0f));
+        const auto [point, heading] = line.At(std::max(s, 0.0f));
         const auto hit = physics->Raycast(point + kUp * kProbeAbove, -kUp, kProbeLength, StuntCar::kDefaultRaycastMask);
         if (hit && hit->normal.y >= kRoadNormalY) return Place{hit->point + kUp * kAboveRoad, heading};
         if (s <= 0.0f) break;

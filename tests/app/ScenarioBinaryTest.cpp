@@ -90,7 +90,7 @@ TEST_F(ScenarioBinaryTest, StateHasEveryFieldInOrder) {
     for (auto& [key, value] : state.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"t", "timeScale", "scenes", "activeScene", "objects", "prefs",
                                               "events", "ads", "sounds", "music", "log", "layout", "car",
-                                              "input"}));
+                                              "input", "ui"}));
 }
 
 TEST_F(ScenarioBinaryTest, AFailingLineNamesItselfAndStopsTheScript) {

@@ -2,11 +2,18 @@
 
 #include <stdexcept>
 
+#include "platform/core/Clock.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/RigidBody.hpp"
 #include "platform/vehicle_kit/CarAssembly.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 
 namespace rr {
+
+bool VehicleSceneManager::PlayerDriving() {
+    const CarController* car = ActivePlayerVehicle();
+    return car && car->canControl && !car->Body().IsKinematic() && Time::TimeScale() > 0.0f;
+}
 
 CarController* VehicleSceneManager::ActivePlayerVehicle() {
     if (CarController* car = player_.Get()) return car;

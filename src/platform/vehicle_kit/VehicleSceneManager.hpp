@@ -19,6 +19,10 @@ public:
     // The car registered as the player's; failing that, the first car in the world whose
     // object is tagged "Player" (which then becomes the registered one). nullptr if none.
     static CarController* ActivePlayerVehicle();
+    // A player is driving: the player's car takes their inputs, the run does not hold it
+    // (the countdown, a respawn, the finish) and the game is not paused. Menu keys then
+    // leave the menus alone.
+    static bool PlayerDriving();
     // nullptr forgets the registered car.
     static void RegisterPlayerVehicle(CarController* car);
 

@@ -1,0 +1,136 @@
+#include "vehicle/DesktopHud.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "classic_run/GamePlayMasterControl.hpp"
+#include "classic_run/LevelHandler.hpp"
+#include "level_run/Gameplay.hpp"
+#include "level_run/Level.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Input.hpp"
+#include "platform/ui/InputBindings.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/vehicle_kit/CarController.hpp"
+#include "platform/vehicle_kit/VehicleSceneManager.hpp"
+#include "platform/vehicle_kit/VehicleSettings.hpp"
+#include "vehicle/RouteLine.hpp"
+
+namespace rr {
+namespace {
+
+bool AtKeysOrPad() {
+    const InputDevice device = Input::LastDevice();
+    return device == InputDevice::Keyboard || device == InputDevice::Gamepad;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "UP/W" for keys, "RIGHTTRIGGER" for the pad; "" when nothing is bound.
+std::string Controls(InputAction action, bool pad) {
+    using Slot = InputBindings::Slot;
+    if (pad) return Upper(InputBindings::Label(action, Slot::Pad));
+    const std::string key = InputBindings::Label(action, Slot::Key), alt = InputBindings::Label(action, Slot::AltKey);
+    return Upper(key.empty() ? alt : alt.empty() ? key : key + "/" + alt);
+}
+
+const std::vector<RoutePoint>* Route() {
+    if (Level::Instance) return &Level::Instance->route;
+    if (LevelHandler::Instance) return &LevelHandler::Instance->route;
+    return nullptr;
+}
+
+int LivesLeft() {
+    if (const Gameplay* run = Gameplay::Instance) return std::max(0, run->RemainingLives());
+    if (const GamePlayMasterControl* run = GamePlayMasterControl::instance) return run->SecondLifeUsed() ? 1 : 2;
+    return 0;
+}
+
+}  // namespace
+
+void DesktopHud::OnCreated() { Instance = this; }
+
+void DesktopHud::OnDestroyed() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void DesktopHud::OnStart() { StartRoutine(HintOnFirstDrive()); }
+
+bool DesktopHud::Shown() const {
+    const SceneObject* panel = DesktopHudPanel.Get();
+    return panel && panel->ActiveInHierarchy();
+}
+
+bool DesktopHud::HintShown() const {
+    const SceneObject* hint = ControlsHint.Get();
+    return hint && hint->ActiveInHierarchy();
+}
+
+std::string DesktopHud::ControlsText() {
+    const bool pad = Input::LastDevice() == InputDevice::Gamepad;
+    std::string steer = pad ? Upper(InputBindings::Label(InputAction::SteerLeft, InputBindings::Slot::Pad))
+                            : Controls(InputAction::SteerLeft, false) + " " + Controls(InputAction::SteerRight, false);
+    if (pad && steer.size() > 1 && (steer.back() == '-' || steer.back() == '+')) steer.pop_back();  // the stick
+    const std::pair<std::string, const char*> parts[] = {
+        {Controls(InputAction::Throttle, pad), "DRIVE"}, {Controls(InputAction::Brake, pad), "BRAKE"},
+        {steer, "STEER"}, {Controls(InputAction::Boost, pad), "BOOST"},
+        {Controls(InputAction::Handbrake, pad), "HANDBRAKE"}, {Controls(InputAction::Camera, pad), "CAMERA"},
+        {Controls(InputAction::Pause, pad), "PAUSE"}, {Controls(InputAction::Reset, pad), "RESET"},
+    };
+    std::string text;
+    for (const auto& [how, what] : parts)
+        if (!how.empty() && how != " ") text += (text.empty() ? "" : "   ") + how + " " + what;
+    return text;
+}
+
+Routine DesktopHud::HintOnFirstDrive() {
+    co_await WaitUntil([] {
+        const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+        return car && car->canControl;
+    });
+    if (PreferenceStore::GetInt(kHintShownKey, 0) != 0) co_return;
+    PreferenceStore::SetInt(kHintShownKey, 1);
+    if (Text* label = ControlsHintText.Get()) label->text = ControlsText();
+    Show(ControlsHint, true);
+    co_await WaitRealtime(hintSeconds);
+    Show(ControlsHint, false);
+}
+
+void DesktopHud::OnFrame() {
+    const bool desktop = AtKeysOrPad();
+    // The on-screen controls follow the device: keys and pads drive without them.
+    if (Input::LastDevice() != InputDevice::None)
+        VehicleSettings::SetController(desktop ? ControllerType::Keyboard : ControllerType::Mobile);
+    Show(DesktopHudPanel, desktop);
+    if (Text* pause = PauseControlsHintText.Get()) pause->text = ControlsText();
+    if (HintShown())
+        if (Text* label = ControlsHintText.Get()) label->text = ControlsText();
+    if (!desktop) return;
+    Measure();
+    Fill();
+}
+
+void DesktopHud::Measure() {
+    lives_ = LivesLeft();
+    const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
+    kmh_ = car ? std::max(0.0f, car->speed) : 0.0f;
+    boost_ = car ? std::clamp(car->nosAmount, 0.0f, 1.0f) : 0.0f;
+    const std::vector<RoutePoint>* route = Route();
+    if (car && route) progress_ = RouteLine(*route).Progress(car->Obj().Position());
+}
+
+void DesktopHud::Fill() const {
+    if (Text* label = LivesText.Get()) label->text = "LIVES " + std::to_string(lives_);
+    if (Text* label = SpeedText.Get()) label->text = std::to_string(int(std::lround(kmh_))) + " KM/H";
+    if (Image* gauge = BoostFill.Get()) gauge->SetFillAmount(boost_);
+    if (Image* gauge = ProgressFill.Get()) gauge->SetFillAmount(progress_);
+    if (Text* label = ProgressText.Get()) label->text = std::to_string(int(std::lround(progress_ * 100.0f))) + "%";
+}
+
+}  // namespace rr
