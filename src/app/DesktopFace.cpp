@@ -19,6 +19,7 @@
 #include "platform/assets/JsonReader.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/render/DisplaySettings.hpp"
 #include "platform/sound/AudioSource.hpp"
 
 namespace rr {
@@ -55,6 +56,7 @@ struct Face {
     SoundOutput sound;
     DesktopSettings settings;
     float lastDelta = 1.0f / 60.0f;
+    int appliedDisplay = -1;
 
     // While the window is up the game runs on a desktop, which opens store pages on the web.
     ~Face() { Application::SetOnDesktop(false); }
@@ -81,8 +83,21 @@ struct Face {
         return true;
     }
 
+    // The player's display settings, at start and whenever the Display screen saves them.
+    void ApplyDisplay() {
+        if (DisplaySettings::Revision() == appliedDisplay) return;
+        appliedDisplay = DisplaySettings::Revision();
+        const DisplaySettings display = DisplaySettings::Load();
+        view.Window().SetFullScreen(display.fullScreen);
+        view.Window().SetVsync(display.vsync);
+        view.SetRenderScale(display.renderScale);
+        view.SetFpsCounter(display.fpsCounter);
+        QualitySettings::Current().preset = display.quality;
+    }
+
     // Attached as the world's drawing step: after the frame's hooks, before its end.
     void DrawStep(World& world) {
+        ApplyDisplay();
         sound.Sync();
         view.Draw(world, input.Pressed(), lastDelta);
         view.Present();

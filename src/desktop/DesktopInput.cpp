@@ -12,6 +12,8 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/DisplaySettings.hpp"
+#include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/InputBindings.hpp"
@@ -65,7 +67,7 @@ DesktopInput::Result DesktopInput::Pump(DesktopView& view, World* world, bool pl
             continue;
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
-            view.Window().ToggleFullScreen();
+            ToggleFullScreen(view);
             continue;
         }
         if (playerInput) Handle(event, view, world, result);
@@ -147,6 +149,15 @@ void DesktopInput::Handle(const SDL_Event& event, DesktopView& view, World* worl
         break;
     default: break;
     }
+}
+
+void DesktopInput::ToggleFullScreen(DesktopView& view) {
+    view.Window().ToggleFullScreen();
+    // F11 is the Display screen's switch too: the choice is kept for the next start.
+    if (!PreferenceStore::IsOpen()) return;
+    DisplaySettings display = DisplaySettings::Load();
+    display.fullScreen = view.Window().FullScreen();
+    display.Save();
 }
 
 void DesktopInput::ScrollUnderMouse(World& world, glm::vec2 steps) {

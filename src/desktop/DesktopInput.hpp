@@ -87,6 +87,7 @@ private:
     static void Navigate(World* world, MenuFocus::Direction direction);
     static void NavigateBy(World* world, const std::function<bool(InputAction)>& uses, bool accept);
     static void ScrollUnderMouse(World& world, glm::vec2 steps);
+    static void ToggleFullScreen(DesktopView& view);
     glm::vec2 Pixels(DesktopView& view, float x, float y) const;
 
     UiPointer pointer_;

@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <imgui.h>
@@ -60,6 +61,7 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     painter_.Draw(world, screen, list, pressed);
     DrawFocusRing(list);
     overlay_.Draw(list, painter_, screen);
+    DrawFpsCounter(list, realDelta);
 
     const Camera* camera = Camera::Main();
     const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.06f, 0.07f, 0.1f, 1.0f);
@@ -73,6 +75,10 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
             renderer_.Draw(frame_, RenderSettings::Current(), size / kBackdropDivisor, backdrop_.Framebuffer());
             backdrop_.PresentTo(size);
             backdropReduced_ = true;
+        } else if (const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(size) * renderScale_ + 0.5f), glm::ivec2(1));
+                   frame_.camera.present && scaled != size && backdrop_.Begin(scaled, clear)) {
+            renderer_.Draw(frame_, RenderSettings::Current(), scaled, backdrop_.Framebuffer());
+            backdrop_.PresentTo(size);
         } else {
             ClearWindow(size, clear);
             if (frame_.camera.present) renderer_.Draw(frame_, RenderSettings::Current(), size);
@@ -82,6 +88,19 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DesktopView::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+void DesktopView::DrawFpsCounter(ImDrawList& list, float realDelta) {
+    // Smoothed over about half a second, so the number can be read.
+    if (realDelta > 0.0f) smoothedDelta_ += (realDelta - smoothedDelta_) * 0.03f;
+    if (!fpsCounter_ || smoothedDelta_ <= 0.0f) return;
+    const float u = window_.DrawableSize().y / 720.0f;
+    const std::string text = std::to_string(int(std::lround(1.0f / smoothedDelta_))) + " FPS";
+    list.AddRectFilled(ImVec2(8 * u, 8 * u), ImVec2(120 * u, 40 * u), IM_COL32(0, 0, 0, 150), 6 * u);
+    UiPainter::DrawLabel(list, painter_.FontFor(22 * u), text, 22 * u, 4, glm::vec4(0.6f, 1.0f, 0.6f, 1.0f),
+                         Rect{8 * u, 8 * u, 112 * u, 32 * u});
 }
 
 void DesktopView::DrawFocusRing(ImDrawList& list) {

@@ -33,6 +33,11 @@ public:
     bool SavePng(const std::string& path, std::string& error);
 
     DesktopWindow& Window() { return window_; }
+    // The share of the window's size the 3D scene is drawn at (0.5 to 1), then stretched
+    // over the window; and the frame counter in the top-left corner.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+    void SetFpsCounter(bool on) { fpsCounter_ = on; }
     AdOverlay& Overlay() { return overlay_; }
     glm::vec2 ScreenSize() const { return glm::vec2(window_.DrawableSize()); }
     const SceneFrame& LastScene() const { return frame_; }
@@ -49,6 +54,7 @@ private:
     static void ClearWindow(glm::ivec2 size, glm::vec4 color);
     // Round the menu focus, when keys or a pad are in use.
     void DrawFocusRing(ImDrawList& list);
+    void DrawFpsCounter(ImDrawList& list, float realDelta);
 
     DesktopWindow window_;
     SceneRenderer renderer_;
@@ -58,6 +64,9 @@ private:
     SceneFrame frame_;
     bool sceneReady_ = false;
     bool backdropReduced_ = false;
+    float renderScale_ = 1.0f;
+    bool fpsCounter_ = false;
+    float smoothedDelta_ = 1.0f / 60.0f;
 };
 
 }  // namespace rr

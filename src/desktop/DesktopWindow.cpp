@@ -122,9 +122,10 @@ glm::vec2 DesktopWindow::PixelScale() const {
     return {float(drawable.x) / float(w), float(drawable.y) / float(h)};
 }
 
-void DesktopWindow::ToggleFullScreen() {
-    if (!window_) return;
-    const bool on = !fullScreen_;
+void DesktopWindow::ToggleFullScreen() { SetFullScreen(!fullScreen_); }
+
+void DesktopWindow::SetFullScreen(bool on) {
+    if (!window_ || on == fullScreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = on;
 }
 

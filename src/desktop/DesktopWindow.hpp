@@ -31,6 +31,7 @@ public:
     // Drawable pixels per window coordinate (mouse events come in window coordinates).
     glm::vec2 PixelScale() const;
     void ToggleFullScreen();
+    void SetFullScreen(bool on);
     bool FullScreen() const { return fullScreen_; }
     // Whether the driver honours vsync (it refuses under Xvfb).
     bool VsyncOn() const { return vsync_; }

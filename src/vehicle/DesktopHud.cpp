@@ -32,12 +32,14 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// "UP/W" for keys, "RIGHTTRIGGER" for the pad; "" when nothing is bound.
+// "UP/W" for keys, "RIGHTTRIGGER" for the pad; "" when nothing is bound. The other key is
+// told only when it is a single key cap (W, P), to keep the line short.
 std::string Controls(InputAction action, bool pad) {
     using Slot = InputBindings::Slot;
     if (pad) return Upper(InputBindings::Label(action, Slot::Pad));
     const std::string key = InputBindings::Label(action, Slot::Key), alt = InputBindings::Label(action, Slot::AltKey);
-    return Upper(key.empty() ? alt : alt.empty() ? key : key + "/" + alt);
+    if (key.empty()) return Upper(alt);
+    return Upper(alt.size() == 1 ? key + "/" + alt : key);
 }
 
 const std::vector<RoutePoint>* Route() {
@@ -61,6 +63,10 @@ void DesktopHud::OnDestroyed() {
 }
 
 void DesktopHud::OnStart() { StartRoutine(HintOnFirstDrive()); }
+
+// Hiding the HUD (a pause, a wreck) stops the hint's routine: the hint goes with it rather
+// than stay up for the rest of the run.
+void DesktopHud::OnDisabled() { Show(ControlsHint, false); }
 
 bool DesktopHud::Shown() const {
     const SceneObject* panel = DesktopHudPanel.Get();

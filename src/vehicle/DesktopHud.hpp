@@ -49,6 +49,7 @@ protected:
     void OnCreated() override;
     void OnDestroyed() override;
     void OnStart() override;
+    void OnDisabled() override;
     void OnFrame() override;
 
 private:

@@ -122,8 +122,8 @@ protected:
 
 TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
     for (const char* name : {"consent", "menu", "garage", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
-                             "failed", "complete", "classic_gate", "classic_home", "classic_garage", "classic_loading", "classic_count",
-                             "classic_drive", "classic_paused", "classic_second_life", "classic_continue", "classic_complete"}) {
+                             "failed", "complete", "menu_keys", "controls", "display", "paused_controls", "hud", "classic_gate", "classic_home", "classic_garage", "classic_loading", "classic_count",
+                             "classic_drive", "classic_hud", "classic_paused", "classic_second_life", "classic_continue", "classic_complete"}) {
         const Picture picture = Shot(name);
         ASSERT_TRUE(picture.Loaded()) << name << ".png was not written";
         EXPECT_GT(picture.Spread(), 10.0) << name << ".png is blank";
@@ -263,6 +263,48 @@ TEST_F(DesktopTourTest, TheCompletionPanelShowsEveryRowItsVideoOfferAndButtonsBe
 }
 
 // The classic edition's run: its own night-asphalt look, not the current menu's blue.
+// The white ring the keyboard's focus draws round a control: its four edges, a few pixels
+// outside the control's own rect (x0, y0)-(x1, y1).
+double RingShare(const Picture& p, int x0, int y0, int x1, int y1) {
+    return (p.Share(x0 + 10, y0 - 5, x1 - 10, y0 - 2, White) + p.Share(x0 + 10, y1 + 2, x1 - 10, y1 + 5, White) +
+            p.Share(x0 - 5, y0 + 10, x0 - 2, y1 - 10, White) + p.Share(x1 + 2, y0 + 10, x1 + 5, y1 - 10, White)) / 4.0;
+}
+
+TEST_F(DesktopTourTest, TheMenuWalkedByKeysRingsTheFocusedButtonOnly) {
+    const Picture menu = Shot("menu_keys");
+    ASSERT_TRUE(menu.Loaded());
+    EXPECT_GT(RingShare(menu, 750, 515, 930, 585), 0.35);  // SETTINGS
+    EXPECT_LT(RingShare(menu, 350, 515, 530, 585), 0.1);  // LEVELS
+    EXPECT_LT(RingShare(menu, 450, 295, 830, 405), 0.1);  // PLAY, where the focus began
+}
+
+TEST_F(DesktopTourTest, TheControlsScreenListsTheBindingsAndTellsWhyAKeyWasRefused) {
+    const Picture controls = Shot("controls");
+    ASSERT_TRUE(controls.Loaded());
+    EXPECT_GT(controls.Share(480, 210, 990, 250, ButtonBlue), 0.5);  // THROTTLE's UP, W, RIGHTTRIGGER
+    EXPECT_GT(RingShare(controls, 478, 266, 642, 308), 0.35);         // BRAKE's key, pressed
+    EXPECT_GT(controls.Share(440, 540, 840, 562, Yellow), 0.08);      // W is already used for THROTTLE
+    EXPECT_GT(controls.Share(660, 578, 960, 632, Orange), 0.5);       // DONE
+    const Picture paused = Shot("paused_controls");
+    ASSERT_TRUE(paused.Loaded());
+    EXPECT_GT(paused.Share(740, 210, 1250, 250, ButtonBlue), 0.5) << "right of the rectangle banner";
+    EXPECT_GT(paused.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
+}
+
+TEST_F(DesktopTourTest, TheDesktopHudShowsLivesSpeedBoostAndProgressInsteadOfTheTouchControls) {
+    const auto boostBlue = [](Color c) { return c.b > 200 && c.g > 150 && c.r < 120; };
+    const Picture hud = Shot("hud");
+    ASSERT_TRUE(hud.Loaded());
+    EXPECT_GT(hud.Share(30, 665, 190, 695, White), 0.05);        // LIVES 1
+    EXPECT_GT(hud.Share(1010, 590, 1250, 630, White), 0.08);     // the speed
+    EXPECT_GT(hud.Share(1105, 673, 1245, 687, boostBlue), 0.8);  // a full boost tank
+    EXPECT_GT(hud.Share(370, 665, 460, 695, White), 0.05);       // TRACK
+    const Picture classic = Shot("classic_hud");
+    ASSERT_TRUE(classic.Loaded());
+    EXPECT_GT(classic.Share(1105, 673, 1245, 687, boostBlue), 0.8);
+    EXPECT_GT(classic.Share(30, 665, 190, 695, White), 0.05);
+}
+
 TEST_F(DesktopTourTest, TheClassicPrivacyGateStandsAloneWithItsAcceptButton) {
     const Picture gate = Shot("classic_gate");
     ASSERT_TRUE(gate.Loaded());
@@ -330,8 +372,9 @@ TEST_F(DesktopTourTest, TheClassicPauseCardStandsClearOfTheRectangleBanner) {
     const Picture paused = Shot("classic_paused");
     ASSERT_TRUE(paused.Loaded());
     EXPECT_GT(paused.Share(605, 130, 1155, 190, RacingRed), 0.6);  // PAUSED
-    EXPECT_GT(paused.Share(725, 232, 1035, 298, RacingRed), 0.6);  // RESUME
-    EXPECT_GT(paused.Share(725, 422, 1035, 488, Amber), 0.6);      // HOME
+    EXPECT_GT(paused.Share(785, 222, 1075, 268, RacingRed), 0.6);  // RESUME, in the focus ring
+    EXPECT_GT(paused.Share(780, 370, 1080, 420, Amber), 0.6);      // HOME
+    EXPECT_GT(paused.Share(695, 450, 915, 490, RacingRed), 0.5);   // KEYS AND PAD
     EXPECT_GT(paused.Share(20, 320, 500, 700, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.8);
 }
 

@@ -31,7 +31,12 @@ struct State {
     std::vector<std::string> skips;
     Weak<SceneObject> focused;
     std::vector<Weak<SceneObject>> seen;  // the candidates when the focus last settled
+    // Controls that had the focus when a panel came over them, the latest last: when the
+    // panel goes, the focus goes back to where it was.
+    std::vector<Weak<SceneObject>> covered;
 };
+
+constexpr size_t kCoveredKept = 8;
 
 State& S() { return EngineState::Current().Get<State>(); }
 
@@ -141,21 +146,28 @@ void FocusOn(State& s, SceneObject* object) {
     if (object) ScrollIntoView(*object);
 }
 
-// How far `to` lies from `from` going that way (screen pixels, y down): the distance along
-// the way plus thrice the gap across it; nothing when it is not that way at all.
+// How far `to` lies from `from` going that way (screen pixels, y down), or nothing when it
+// lies behind. A control in line (overlapping across the way: the same row for Left and
+// Right) always comes before one out of line: then the nearer along the way, and of those
+// the nearer across. Out of line, the distance along plus thrice the gap across counts, and
+// a control further aside than ahead comes only when there is no other.
 std::optional<float> Distance(const Rect& from, const Rect& to, MenuFocus::Direction direction) {
     const glm::vec2 d = to.Center() - from.Center();
-    float along = 0.0f, gap = 0.0f;
+    float along = 0.0f, gap = 0.0f, across = 0.0f;
     const bool vertical = direction == MenuFocus::Direction::Up || direction == MenuFocus::Direction::Down;
     if (vertical) {
         along = direction == MenuFocus::Direction::Up ? -d.y : d.y;
         gap = std::max({0.0f, to.Min().x - from.Max().x, from.Min().x - to.Max().x});
+        across = std::abs(d.x);
     } else {
         along = direction == MenuFocus::Direction::Left ? -d.x : d.x;
         gap = std::max({0.0f, to.Min().y - from.Max().y, from.Min().y - to.Max().y});
+        across = std::abs(d.y);
     }
     if (along <= 1.0f) return std::nullopt;
-    return along + 3.0f * gap;
+    constexpr float kOutOfLine = 100000.0f, kAside = 200000.0f;
+    if (gap <= 0.0f) return along + 0.1f * across;
+    return (across > along ? kAside : kOutOfLine) + along + 3.0f * gap;
 }
 
 bool StepSlider(SceneObject& object, MenuFocus::Direction direction) {
@@ -198,16 +210,46 @@ std::vector<SceneObject*> MenuFocus::Candidates(World& world) {
     return out;
 }
 
+namespace {
+
+// The latest covered control that shows again, taken off the list with those above it.
+SceneObject* Uncovered(State& s, const std::vector<SceneObject*>& candidates) {
+    std::erase_if(s.covered, [](const Weak<SceneObject>& w) { return !w.Get(); });
+    for (size_t i = s.covered.size(); i-- > 0;) {
+        SceneObject* object = s.covered[i].Get();
+        if (!Contains(candidates, object) || WasSeen(s, object)) continue;
+        s.covered.resize(i);
+        return object;
+    }
+    return nullptr;
+}
+
+void Cover(State& s, SceneObject* focused) {
+    if (!focused) return;
+    std::erase_if(s.covered, [focused](const Weak<SceneObject>& w) { return w.Get() == focused; });
+    s.covered.emplace_back(focused);
+    if (s.covered.size() > kCoveredKept) s.covered.erase(s.covered.begin());
+}
+
+}  // namespace
+
 SceneObject* MenuFocus::Current(World& world) {
     State& s = S();
     const std::vector<SceneObject*> candidates = Candidates(world);
     SceneObject* focused = s.focused.Get();
-    SceneObject* next = FirstFocusAmong(candidates, s, true);
-    if (!next && (!focused || !Contains(candidates, focused)))
-        next = FirstFocusAmong(candidates, s, false);
-    if (!next && (!focused || !Contains(candidates, focused))) next = candidates.empty() ? nullptr : candidates.front();
-    if (next && next != focused) FocusOn(s, next);
-    if (!next && focused && !Contains(candidates, focused)) s.focused.Reset();
+    const bool lost = !focused || !Contains(candidates, focused);
+    SceneObject* next = Uncovered(s, candidates);
+    if (!next) next = FirstFocusAmong(candidates, s, true);
+    if (!next && lost) next = FirstFocusAmong(candidates, s, false);
+    if (!next && lost) next = candidates.empty() ? nullptr : candidates.front();
+    if (next && next != focused) {
+        if (lost) Cover(s, focused);
+        FocusOn(s, next);
+    }
+    if (!next && lost && focused) {
+        Cover(s, focused);
+        s.focused.Reset();
+    }
     s.seen.clear();
     for (SceneObject* c : candidates) s.seen.emplace_back(c);
     return s.focused.Get();
