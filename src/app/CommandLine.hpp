@@ -22,6 +22,8 @@ struct CommandLine {
     std::optional<int> level;           // lint-levels: check only this level (from 1)
     int threads = 0;                    // lint-levels: levels driven at once (0: one per core)
     bool verbose = false;               // lint-levels: each level's jumps, hazards and time share too
+    std::optional<std::string> audioOut;  // play, sim: the WAV file the mixed sound goes to
+    bool hrtf = false;                  // positional sound through head-related filters this run
 
     // The commands an option may go with, as bits.
     enum Commands : unsigned { kDemo = 1, kPlay = 2, kSim = 4, kLint = 8, kAll = 15 };
