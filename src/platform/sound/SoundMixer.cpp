@@ -17,7 +17,7 @@ constexpr float kDuckRatio = 0.6f;
 constexpr double kKeyAttackSeconds = 0.005, kKeyReleaseSeconds = 0.35;
 constexpr double kSnapshotSeconds = 0.5;
 // The buses' sum is raised to the loudness of the game as a whole before the limiter.
-const float kMasterGain = FromDb(8.0f);
+const float kMasterGain = FromDb(7.5f);
 
 float Coefficient(double seconds, int frames) {
     return float(1.0 - std::exp(-double(frames) / (seconds * SoundMixer::kRate)));
@@ -30,10 +30,10 @@ SoundMixer::BusLevels SoundMixer::Levels(MixSnapshot snapshot) {
     switch (snapshot) {
     case MixSnapshot::Menu: return {{3.0f, 0.0f, -12.0f, 0.0f}};
     case MixSnapshot::Loading: return {{3.0f, -2.0f, -8.0f, 0.0f}};
-    case MixSnapshot::Countdown: return {{5.0f, -8.0f, -4.0f, 0.0f}};
-    case MixSnapshot::Driving: return {{5.0f, -9.0f, -1.0f, 0.0f}};
+    case MixSnapshot::Countdown: return {{7.0f, -6.0f, -4.0f, 0.0f}};
+    case MixSnapshot::Driving: return {{9.0f, -6.0f, -2.0f, 0.0f}};
     case MixSnapshot::Paused: return {{-2.0f, -4.0f, -14.0f, 0.0f}};
-    case MixSnapshot::Result: return {{5.0f, -3.0f, -10.0f, 0.0f}};
+    case MixSnapshot::Result: return {{9.0f, -3.0f, -10.0f, 0.0f}};
     }
     return {};
 }
