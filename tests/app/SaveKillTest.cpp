@@ -1,6 +1,7 @@
-// A level played to its finish, killed at every write the game makes to its save file:
-// after each kill the save opens undamaged and holds, for every game event, either all of
-// what it held before the event or all of what it holds after it.
+// A level played to its finish (in both editions) and a car bought, killed at every write
+// the game makes to its save file: after each kill the save opens undamaged and holds, for
+// every game event, either all of what it held before the event or all of what it holds
+// after it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -114,16 +115,16 @@ void InstallKillSwitch(long killAt) {
 
 using Save = std::map<std::string, PreferenceStore::Value>;
 
-struct Edition {
+struct Play {
     const char* name;
     BuildTable (*build)();
     Save before;
-    std::vector<std::string> finish;  // the keys the finish writes together
+    std::vector<std::string> event;  // the keys its game event writes together
     const char* script;
 };
 
-const Edition kCurrent{
-    "current",
+const Play kFinish{
+    "finish",
     GameBuild,
     {{"cash", 2500}, {"StarsEarned0", 0}, {"unlockedLevels", 1}, {"currentLevel", 0}, {"Car0Owned", 1}},
     {"cash", "StarsEarned0", "unlockedLevels"},
@@ -133,8 +134,8 @@ const Edition kCurrent{
     "enter Finish\n"
     "wait 2\n"};
 
-const Edition kClassic{
-    "classic",
+const Play kClassicFinish{
+    "classicFinish",
     ClassicBuild,
     {{"PrivacyPolicy", std::string("yes")},
      {"cash", 2500},
@@ -151,15 +152,28 @@ const Edition kClassic{
     "enter Finish\n"
     "wait 1\n"};
 
+// A car bought in the garage: the price, the car and its selection.
+const Play kPurchase{
+    "purchase",
+    GameBuild,
+    {{"privacyPolicy", 1}, {"cash", 4501}, {"Car0Owned", 1}, {"currentCar", 0}},
+    {"cash", "Car1Owned", "currentCar"},
+    "wait 3\n"
+    "click GarageButton\n"
+    "click NextButton\n"
+    "wait 0.2\n"
+    "click BuyCarButton\n"
+    "wait 0.2\n"};
+
 struct RunResult {
     bool killed = false;
     long changes = 0;  // when it ran to its end
     std::string failure;
 };
 
-// Plays the edition's script on `prefs` in a child process that kills itself at change
+// Plays the script on `prefs` in a child process that kills itself at change
 // number `killAt` (0: never).
-RunResult PlayInChild(const Edition& edition, const std::string& prefs, long killAt) {
+RunResult PlayInChild(const Play& play, const std::string& prefs, long killAt) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {false, 0, "no pipe"};
     const pid_t child = fork();
@@ -169,12 +183,12 @@ RunResult PlayInChild(const Edition& edition, const std::string& prefs, long kil
         InstallKillSwitch(killAt);
         std::string report;
         {
-            GameSession session({"ramprush", prefs, RAMPRUSH_SOURCE_ASSETS, edition.build});
+            GameSession session({"ramprush", prefs, RAMPRUSH_SOURCE_ASSETS, play.build});
             std::ostringstream out, err;
             if (!session.Prepare(report)) {
                 report = "could not start: " + report;
             } else {
-                std::istringstream script(edition.script);
+                std::istringstream script(play.script);
                 ScenarioRunner runner(session, out, err);
                 if (runner.Run(script) != ScenarioRunner::kOk) report = err.str();
             }
@@ -234,75 +248,75 @@ std::string Show(const std::optional<PreferenceStore::Value>& value) {
 }
 
 // What is wrong with `found` as a save that holds each game event wholly or not at all.
-std::string Inconsistency(const Edition& edition, const Save& after, const Save& found) {
+std::string Inconsistency(const Play& play, const Save& after, const Save& found) {
     std::set<std::string> keys;
-    for (const Save* save : {&edition.before, &after, &found})
+    for (const Save* save : {&play.before, &after, &found})
         for (const auto& entry : *save) keys.insert(entry.first);
     std::string wrong;
     for (const auto& key : keys) {
         const auto value = Find(found, key);
-        if (value != Find(edition.before, key) && value != Find(after, key))
+        if (value != Find(play.before, key) && value != Find(after, key))
             wrong += key + " = " + Show(value) + " is neither before nor after; ";
     }
     bool allBefore = true;
     bool allAfter = true;
-    std::string finish;
-    for (const auto& key : edition.finish) {
+    std::string event;
+    for (const auto& key : play.event) {
         const auto value = Find(found, key);
-        allBefore = allBefore && value == Find(edition.before, key);
+        allBefore = allBefore && value == Find(play.before, key);
         allAfter = allAfter && value == Find(after, key);
-        finish += key + " = " + Show(value) + " ";
+        event += key + " = " + Show(value) + " ";
     }
-    if (!allBefore && !allAfter) wrong += "the finish is half saved: " + finish;
+    if (!allBefore && !allAfter) wrong += "the game event is half saved: " + event;
     return wrong;
 }
 
-class SaveKillTest : public ::testing::TestWithParam<const Edition*> {
+class SaveKillTest : public ::testing::TestWithParam<const Play*> {
 protected:
     void TearDown() override { PreferenceStore::Close(); }
     TempFolder folder_;
 };
 
 TEST_P(SaveKillTest, EveryKillLeavesEachGameEventWhollyBeforeOrWhollyAfter) {
-    const Edition& edition = *GetParam();
+    const Play& play = *GetParam();
     const std::string start = folder_.File("start.db");
-    WriteSave(start, edition.before);
+    WriteSave(start, play.before);
     ASSERT_FALSE(HasFailure());
 
     // A run to the end counts the writes and gives the state after.
     fs::create_directory(folder_.File("whole"));
     const std::string whole = folder_.File("whole/prefs.db");
     fs::copy_file(start, whole);
-    const RunResult full = PlayInChild(edition, whole, 0);
+    const RunResult full = PlayInChild(play, whole, 0);
     ASSERT_FALSE(full.killed);
     ASSERT_EQ(full.failure, "");
     ASSERT_GT(full.changes, 0);
     std::string damage;
     const Save after = ReadSave(whole, damage);
     ASSERT_EQ(damage, "");
-    for (const auto& key : edition.finish)
-        EXPECT_NE(Find(after, key), Find(edition.before, key)) << key << " is not changed by the finish";
+    for (const auto& key : play.event)
+        EXPECT_NE(Find(after, key), Find(play.before, key)) << key << " is not changed by the game event";
 
     long kills = 0;
     for (long killAt = 1; killAt <= full.changes; ++killAt) {
         const fs::path run = folder_.MakeFolder("kill-" + std::to_string(killAt));
         const std::string prefs = (run / "prefs.db").string();
         fs::copy_file(start, prefs);
-        const RunResult result = PlayInChild(edition, prefs, killAt);
+        const RunResult result = PlayInChild(play, prefs, killAt);
         kills += result.killed ? 1 : 0;
         EXPECT_TRUE(result.killed || result.failure.empty()) << "at change " << killAt << ": " << result.failure;
         std::string opened;
         const Save found = ReadSave(prefs, opened);
         EXPECT_EQ(opened, "") << "killed at change " << killAt;
-        EXPECT_EQ(Inconsistency(edition, after, found), "") << "killed at change " << killAt;
+        EXPECT_EQ(Inconsistency(play, after, found), "") << "killed at change " << killAt;
         fs::remove_all(run);
     }
-    std::printf("%s edition: %ld changes to the save in a run, %ld kills, each save opened again after it\n",
-                edition.name, full.changes, kills);
+    std::printf("%s: %ld changes to the save in a run, %ld kills, each save opened again after it\n",
+                play.name, full.changes, kills);
     EXPECT_EQ(kills, full.changes) << "every change is a kill point";
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, SaveKillTest, ::testing::Values(&kCurrent, &kClassic),
+INSTANTIATE_TEST_SUITE_P(Plays, SaveKillTest, ::testing::Values(&kFinish, &kClassicFinish, &kPurchase),
                          [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace
