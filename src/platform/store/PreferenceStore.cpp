@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ struct StoreState {
     SqliteDatabase::Statement removeAll;
     Cache cache;
     PendingBatch batch;
+    bool readOnlyNoticeDue = false;
     unsigned opening = 0;  // counts closes, so a batch that outlives its store leaves the next one alone
 };
 
@@ -230,11 +232,15 @@ bool PreferenceStore::Open(const std::string& path) {
     Close();
     StoreState& s = state();
     Cache loaded;
-    const bool ok = s.db.Open(path, "preference store", [&](sqlite3* db, std::string& error) {
-        loaded.clear();
-        return SetUpStore(db, path, loaded, error);
-    });
+    const bool ok = s.db.Open(
+        path, "preference store",
+        [&](sqlite3* db, std::string& error) {
+            loaded.clear();
+            return SetUpStore(db, path, loaded, error);
+        },
+        SqliteDatabase::WhenReadOnly::LoadAsItIs);
     s.cache = std::move(loaded);
+    s.readOnlyNoticeDue = s.db.ReadOnly();
     s.upsert = s.db.Prepare(
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     s.remove = s.db.Prepare("DELETE FROM prefs WHERE key = ?1");
@@ -259,6 +265,8 @@ void PreferenceStore::Close() {
 bool PreferenceStore::IsOpen() { return state().db.IsOpen(); }
 
 bool PreferenceStore::IsReadOnly() { return state().db.ReadOnly(); }
+
+bool PreferenceStore::TakeReadOnlyNotice() { return std::exchange(state().readOnlyNoticeDue, false); }
 
 const std::string& PreferenceStore::Path() { return state().db.Path(); }
 

@@ -26,6 +26,8 @@ public:
     static bool IsOpen();
     // Open on a save that is read but never written.
     static bool IsReadOnly();
+    // True once after a read-only open: the menu then tells the player too.
+    static bool TakeReadOnlyNotice();
     // The open store's path (":memory:" for memory), empty when closed.
     static const std::string& Path();
     // $XDG_DATA_HOME/ramprush/prefs.db, or ~/.local/share/ramprush/prefs.db when

@@ -199,7 +199,8 @@ std::string WhyNotWritable(const std::string& path) {
 
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
-bool SqliteDatabase::Open(const std::string& path, const std::string& what, const Setup& setup) {
+bool SqliteDatabase::Open(const std::string& path, const std::string& what, const Setup& setup,
+                          WhenReadOnly whenReadOnly) {
     Close();
     if (path == kMemory) return OpenInMemory(path, what, setup, "");
 
@@ -209,6 +210,8 @@ bool SqliteDatabase::Open(const std::string& path, const std::string& what, cons
     if (fs::is_symlink(fs::symlink_status(file)))
         return OpenInMemory(path, what, setup, "it is a symbolic link, and saves are never written through one");
     const std::string notWritable = WhyNotWritable(file);
+    if (!notWritable.empty() && whenReadOnly == WhenReadOnly::UseMemory)
+        return OpenInMemory(path, what, setup, notWritable);
     bool readOnly = !notWritable.empty();
     DatabaseHandle db;
     int rc = OpenChecked(file, readOnly, setup, db, error);

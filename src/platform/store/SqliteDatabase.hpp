@@ -39,8 +39,12 @@ public:
     // Opens (creating folders and file as needed) `path`, or a database in memory for
     // kMemory; `what` names the file in log lines ("preference store"). Returns false only
     // when no file could be used at all: the database then lives in memory (Path() says so).
-    // A file that cannot be written is opened read-only, with one line saying so.
-    bool Open(const std::string& path, const std::string& what, const Setup& setup);
+    // A file that cannot be written gets one line and, as `readOnly` says, is opened
+    // read-only (a save: the player keeps their profile) or left for one in memory (a file
+    // that exists to be written to).
+    enum class WhenReadOnly { UseMemory, LoadAsItIs };
+    bool Open(const std::string& path, const std::string& what, const Setup& setup,
+              WhenReadOnly readOnly = WhenReadOnly::UseMemory);
     // Statements prepared from this database must be finalized first.
     void Close();
 

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -379,51 +378,6 @@ TEST_F(PreferenceStoreTest, EachDamagedFileGetsItsOwnAsideName) {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
-
-// Runs `check` as a player who may read but not write `locked` (the save, or its folder),
-// and returns what it found wrong ("skip: ..." when that player cannot be made). Root
-// writes anything whatever the permissions say, so there the check runs in a child process
-// that has become the user nobody, owning everything but `locked`.
-std::string AsPlayerWhoCannotWrite(const fs::path& folder, const fs::path& locked,
-                                   const std::function<std::string()>& check) {
-    const bool lockedFolder = fs::is_directory(locked);
-    if (geteuid() != 0) {
-        fs::permissions(locked, lockedFolder ? fs::perms(0555) : fs::perms(0444));
-        const std::string found = check();
-        fs::permissions(locked, lockedFolder ? fs::perms(0755) : fs::perms(0644));
-        return found;
-    }
-    std::error_code ec;
-    fs::permissions(folder, fs::perms(0755), ec);
-    if (chown(folder.c_str(), kNobody, kNobody) != 0) return "skip: cannot hand the folder to nobody";
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (chown(entry.path().c_str(), kNobody, kNobody) != 0) return "skip: cannot hand the files to nobody";
-    if (chown(locked.c_str(), 0, 0) != 0) return "skip: cannot take the save back";
-    fs::permissions(locked, lockedFolder ? fs::perms(0755) : fs::perms(0644));
-
-    int ends[2];
-    if (pipe(ends) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        std::string found;
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
-            found = "skip: cannot become the user nobody";
-        else
-            found = check();
-        [[maybe_unused]] ssize_t n = write(ends[1], found.data(), found.size());
-        _exit(0);
-    }
-    close(ends[1]);
-    const std::string found = test::ReadAll(ends[0]);
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "the check ended with status " + std::to_string(status);
-    return found;
-}
-
 struct Snapshot {
     std::vector<std::string> files;
     std::string bytes;
@@ -495,7 +449,7 @@ TEST_P(ReadOnlySaveTest, LoadsTheSavedProfileAndLeavesTheFileAsItWas) {
     const Snapshot before = Take(folder_.Path(), file_);
     const fs::path locked = GetParam().folder ? folder_.Path() : fs::path(file_);
 
-    const std::string found = AsPlayerWhoCannotWrite(folder_.Path(), locked, [&] { return CheckReadOnlyStart(file_); });
+    const std::string found = test::AsPlayerWhoCannotWrite(folder_.Path(), locked, [&] { return CheckReadOnlyStart(file_); });
     if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found.substr(6) << "; the read-only start was not run";
     EXPECT_EQ(found, "");
     const Snapshot after = Take(folder_.Path(), file_);
