@@ -25,6 +25,7 @@ namespace rr {
 namespace {
 
 using test::TempFolder;
+namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -355,6 +356,24 @@ INSTANTIATE_TEST_SUITE_P(Files, BadStoreFileTest,
                                            BadFile{"KeyOutOfOrder", MakeKeyOutOfOrder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Wherever a save is cut, it is refused as damaged rather than loaded with whatever the
+// missing bytes held.
+TEST_F(PreferenceStoreTest, ASaveCutAnywhereIsNeverLoaded) {
+    MakeGameSave(file_);
+    const std::string whole = TempFolder::Read(file_);
+    std::vector<size_t> lengths = {0, whole.size() / 2, whole.size() - 4096, whole.size() - 1};
+    for (size_t length = 1; length < whole.size(); length += 29) lengths.push_back(length);
+    size_t loaded = 0;
+    for (const size_t length : lengths) {
+        TempFolder::WriteFile(file_, whole.substr(0, length));
+        PreferenceStore::Open(file_);
+        if (PreferenceStore::HasKey("cash")) ++loaded;
+        PreferenceStore::Close();
+        for (const auto& aside : folder_.FilesStartingWith("prefs.db.corrupt")) fs::remove(aside);
+    }
+    EXPECT_EQ(loaded, 0u) << "of " << lengths.size() << " cut saves";
+}
+
 TEST_F(PreferenceStoreTest, EachDamagedFileGetsItsOwnAsideName) {
     for (const char* text : {"first bad file", "second bad file", "third bad file"}) {
         TempFolder::WriteFile(file_, text);
@@ -376,7 +395,6 @@ TEST_F(PreferenceStoreTest, EachDamagedFileGetsItsOwnAsideName) {
 
 // ---- saves the player cannot write ------------------------------------------------------
 
-namespace fs = std::filesystem;
 
 struct Snapshot {
     std::vector<std::string> files;
