@@ -443,11 +443,15 @@ struct LockCase {
     const char* name;
     bool folder;       // the folder cannot be written (otherwise the file cannot)
     bool afterAKill;   // the last run was killed, leaving its journal beside the save
+    const char* folderName = "";  // where the save lives inside the test's folder
 };
 
 class ReadOnlySaveTest : public PreferenceStoreTest, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(ReadOnlySaveTest, LoadsTheSavedProfileAndLeavesTheFileAsItWas) {
+    const fs::path folder = folder_.MakeFolder(GetParam().folderName);
+    fs::permissions(folder_.Path(), fs::perms(0755));
+    file_ = (folder / "prefs.db").string();
     MakeGameSave(file_);
     ASSERT_FALSE(HasFailure());
     if (GetParam().afterAKill) {
@@ -464,13 +468,13 @@ TEST_P(ReadOnlySaveTest, LoadsTheSavedProfileAndLeavesTheFileAsItWas) {
         ASSERT_TRUE(test::KilledBySigkill(status)) << "child status " << status;
         ASSERT_TRUE(fs::exists(file_ + "-wal"));
     }
-    const Snapshot before = Take(folder_.Path(), file_);
-    const fs::path locked = GetParam().folder ? folder_.Path() : fs::path(file_);
+    const Snapshot before = Take(folder, file_);
+    const fs::path locked = GetParam().folder ? folder : fs::path(file_);
 
-    const std::string found = test::AsPlayerWhoCannotWrite(folder_.Path(), locked, [&] { return CheckReadOnlyStart(file_); });
+    const std::string found = test::AsPlayerWhoCannotWrite(folder, locked, [&] { return CheckReadOnlyStart(file_); });
     if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found.substr(6) << "; the read-only start was not run";
     EXPECT_EQ(found, "");
-    const Snapshot after = Take(folder_.Path(), file_);
+    const Snapshot after = Take(folder, file_);
     EXPECT_EQ(after.files, before.files);
     EXPECT_TRUE(after.bytes == before.bytes) << "the save's bytes changed";
     EXPECT_TRUE(after.modified == before.modified) << "the save's time changed";
@@ -478,7 +482,8 @@ TEST_P(ReadOnlySaveTest, LoadsTheSavedProfileAndLeavesTheFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Locks, ReadOnlySaveTest,
                          ::testing::Values(LockCase{"Folder", true, false}, LockCase{"File", false, false},
-                                           LockCase{"FileAfterAKill", false, true}),
+                                           LockCase{"FileAfterAKill", false, true},
+                                           LockCase{"FolderWithAnOddName", true, false, "Saves ?#%20&"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- links ------------------------------------------------------------------------------
