@@ -19,8 +19,8 @@ public:
     // is started there. Returns false only if even that fails: the store then lives in
     // memory for this run. A save the player cannot write (the file, or its folder) is
     // loaded read-only with one line saying so: values set then last for this run only and
-    // the file is left as it was. The file itself is never reached through a symbolic link:
-    // a link gets one line and a store in memory.
+    // the file is left as it was. The file and its journals are never reached through a
+    // symbolic link: a link gets one line and a store in memory.
     static bool Open(const std::string& path);
     static void Close();
     static bool IsOpen();

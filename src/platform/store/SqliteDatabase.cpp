@@ -185,6 +185,16 @@ std::string WithRealFolder(const std::string& path) {
     return ec ? path : (folder / file.filename()).string();
 }
 
+// Which of the file and the journals beside it is a symbolic link, or "" when none is.
+// (SQLite would refuse a linked journal too, but with no word of why.)
+std::string LinkAmong(const std::string& path) {
+    if (fs::is_symlink(fs::symlink_status(path))) return "it is a symbolic link";
+    for (const char* journal : {"-wal", "-shm", "-journal"})
+        if (fs::is_symlink(fs::symlink_status(path + journal)))
+            return "its journal " + path + journal + " is a symbolic link";
+    return "";
+}
+
 // Why an existing file cannot be written, or "" when it can (or does not exist yet).
 std::string WhyNotWritable(const std::string& path) {
     std::error_code ec;
@@ -207,8 +217,8 @@ bool SqliteDatabase::Open(const std::string& path, const std::string& what, cons
     std::string error;
     if (!MakeParentFolder(path, error)) return OpenInMemory(path, what, setup, error);
     const std::string file = WithRealFolder(path);
-    if (fs::is_symlink(fs::symlink_status(file)))
-        return OpenInMemory(path, what, setup, "it is a symbolic link, and saves are never written through one");
+    if (const std::string link = LinkAmong(file); !link.empty())
+        return OpenInMemory(path, what, setup, link + ", and saves are never written through one");
     const std::string notWritable = WhyNotWritable(file);
     if (!notWritable.empty() && whenReadOnly == WhenReadOnly::UseMemory)
         return OpenInMemory(path, what, setup, notWritable);

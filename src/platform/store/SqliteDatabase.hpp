@@ -14,7 +14,7 @@ namespace rr {
 // aside (kept for a look, never deleted) and a fresh one started in its place, so a bad
 // file costs the player that file's contents but never a crash. A file the player cannot
 // write (or one in a folder they cannot write) is opened read-only and left untouched.
-// The file itself is never reached through a symbolic link.
+// The file and its journals are never reached through a symbolic link.
 // Files use the WAL journal with synchronous=NORMAL: a committed write survives the
 // process being killed.
 class SqliteDatabase {

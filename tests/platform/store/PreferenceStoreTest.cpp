@@ -488,32 +488,37 @@ INSTANTIATE_TEST_SUITE_P(Locks, ReadOnlySaveTest,
 
 // ---- links ------------------------------------------------------------------------------
 
-TEST_F(PreferenceStoreTest, ASaveThatIsALinkIsNeitherReadNorWrittenThrough) {
+TEST_F(PreferenceStoreTest, ASaveOrItsJournalThatIsALinkIsNeitherReadNorWrittenThrough) {
     struct Case {
         const char* name;
         bool targetExists;
+        const char* linked;  // what of the save is the link
     };
-    for (const Case c : {Case{"link to a save", true}, Case{"link to nothing", false}}) {
+    for (const Case c : {Case{"link to a save", true, ""}, Case{"link to nothing", false, ""},
+                         Case{"journal linked to a file", true, "-wal"}}) {
         SCOPED_TRACE(c.name);
         const std::string target = folder_.File(std::string(c.name) + ".db");
         if (c.targetExists) MakeGameSave(target);
         const std::string before = c.targetExists ? TempFolder::Read(target) : "";
-        fs::create_symlink(target, file_);
+        const std::string link = file_ + c.linked;
+        if (*c.linked) MakeGameSave(file_);
+        fs::create_symlink(target, link);
         Log::Clear();
 
         EXPECT_FALSE(PreferenceStore::Open(file_));
         EXPECT_EQ(PreferenceStore::Path(), ":memory:");
         ASSERT_EQ(Log::History().size(), 1u);
         EXPECT_NE(Log::History()[0].text.find("symbolic link"), std::string::npos) << Log::History()[0].text;
-        EXPECT_NE(Log::History()[0].text.find(file_), std::string::npos);
+        EXPECT_NE(Log::History()[0].text.find(link), std::string::npos);
         EXPECT_EQ(PreferenceStore::GetInt("cash", -1), -1);
         PreferenceStore::SetInt("cash", 1);
         PreferenceStore::Close();
 
-        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(fs::exists(target), c.targetExists);
         EXPECT_TRUE(!c.targetExists || TempFolder::Read(target) == before) << "written through the link";
         EXPECT_TRUE(folder_.FilesStartingWith("prefs.db.corrupt").empty());
+        fs::remove(link);
         fs::remove(file_);
     }
 }
