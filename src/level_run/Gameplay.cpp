@@ -22,6 +22,7 @@
 #include "platform/physics/RigidBody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/sdk/Analytics.hpp"
+#include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "profile/GameManager.hpp"
@@ -400,6 +401,9 @@ void Gameplay::MissionComplete() {
     if (!level) Log::Error("Gameplay: the level's scene has no Level; the finish pays nothing");
     const int reward = level ? level->LevelReward : 0;
     const int levelTime = level ? level->LevelTime : 0;
+    // The reward, the stars and the next level are saved together: a kill in between must
+    // not leave the reward paid with the next level still locked.
+    PreferenceStore::Batch finish;
     CreditLevelReward(reward);
     paidLevelReward_ = reward;
     SetText(MissionRewardText, GameManager::FormatCash(reward));
@@ -511,8 +515,11 @@ void Gameplay::PlaySkipLevelAd() {
 
 void Gameplay::OnSkipLevelAdComplete() {
     const int n = SelectedLevel();
-    Levels().UnlockLevelAfter(n);
-    Levels().SelectLevelAfter(n);
+    {
+        PreferenceStore::Batch skip;
+        Levels().UnlockLevelAfter(n);
+        Levels().SelectLevelAfter(n);
+    }
     LoadScene(BuildIndex::kGameplay, true, true, false);
 }
 
