@@ -114,30 +114,6 @@ void BM_LevelRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelRun)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void BM_LintAllLevels(benchmark::State& state) {
-    Log::SetEcho(false);
-    LevelChecker checker({"", std::string(RAMPRUSH_SOURCE_ASSETS), kFrame, 0, false});
-    std::string error;
-    if (!checker.Prepare(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    double wall = 0.0;
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        const auto start = std::chrono::steady_clock::now();
-        const int status = checker.Run(std::nullopt, out, err);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (status != 0) state.SkipWithError(err.str().c_str());
-        Log::TakeLines();
-    }
-    const double each = state.iterations() > 0 ? wall / static_cast<double>(state.iterations()) : 0.0;
-    state.counters["levels"] = checker.LevelCount();
-    state.counters["goal_ratio"] = each / kLintGoalSeconds;
-    state.counters["peak_rss_MB"] = PeakMegabytes();
-}
-BENCHMARK(BM_LintAllLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
 void BM_LevelRunsMemory(benchmark::State& state) {
     Log::SetEcho(false);
     const int level = static_cast<int>(state.range(0));
@@ -162,6 +138,30 @@ void BM_LevelRunsMemory(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_LevelRunsMemory)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_LintAllLevels(benchmark::State& state) {
+    Log::SetEcho(false);
+    LevelChecker checker({"", std::string(RAMPRUSH_SOURCE_ASSETS), kFrame, 0, false});
+    std::string error;
+    if (!checker.Prepare(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double wall = 0.0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        const auto start = std::chrono::steady_clock::now();
+        const int status = checker.Run(std::nullopt, out, err);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status != 0) state.SkipWithError(err.str().c_str());
+        Log::TakeLines();
+    }
+    const double each = state.iterations() > 0 ? wall / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["levels"] = checker.LevelCount();
+    state.counters["goal_ratio"] = each / kLintGoalSeconds;
+    state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_LintAllLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Frames until the countdown lets the car go, then the autopilot takes it.
 StuntCar* DrivenCar(GameSession& session, int level) {
