@@ -19,6 +19,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/sdk/Analytics.hpp"
@@ -43,6 +44,8 @@ constexpr float kFadeSeconds = 0.1f;
 constexpr float kApplauseSeconds = 2.5f;
 constexpr float kFireworksSeconds = 2.5f;
 constexpr float kStarBurstSeconds = 0.2f;
+// Bullet steps per physics step while the car rolls with every wheel on the road (2 of 4).
+constexpr int kRollingSubsteps = 2;
 
 template <class T>
 void ShowObjectOf(const Weak<T>& component, bool on) {
@@ -85,6 +88,7 @@ void Gameplay::OnCreated() {
 
 void Gameplay::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->SetCoarseSubsteps(0);
 }
 
 void Gameplay::BindOperations() {
@@ -112,7 +116,11 @@ void Gameplay::BindOperations() {
 }
 
 // Level acceptance, before the gameplay scene's first frame.
-void Gameplay::OnStart() { AcceptLevel(); }
+void Gameplay::OnStart() {
+    // Half the Bullet steps while the car rolls on the road; its flights keep every one.
+    PhysicsWorld::Require().SetCoarseSubsteps(kRollingSubsteps);
+    AcceptLevel();
+}
 
 void Gameplay::AcceptLevel() {
     SetCarSounds(false);

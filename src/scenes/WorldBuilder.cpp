@@ -5,6 +5,7 @@
 #include <random>
 
 #include "level_run/Horizon.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/Mesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -24,6 +25,10 @@ constexpr float kMountainFoot = 40.0f;  // m below the valley floor the ring's f
 constexpr float kCloudDistance = 0.9f;  // of the ring's radius
 // m above the valley floor, give or take a third: low over the mountains, clear of the HUD.
 constexpr float kCloudHeight = 55.0f;
+
+struct GroundTiles {
+    bool built = true;
+};
 
 // The one place scenery models come from: the recipes' where there is one, else the stand-in.
 void ShowScenery(SceneObject& object, const std::string& kind, unsigned seed) {
@@ -87,6 +92,10 @@ void BuildHorizon(SceneObject& horizon, const LevelFile& level, const Terrain& t
 
 }  // namespace
 
+void WorldBuilder::SetGroundTilesBuilt(bool built) { EngineState::Current().Get<GroundTiles>().built = built; }
+
+bool WorldBuilder::GroundTilesBuilt() { return EngineState::Current().Get<GroundTiles>().built; }
+
 float WorldBuilder::HorizonRadius(const LevelFile::Sky& sky) {
     return std::clamp(sky.fogStart + 0.45f * (sky.fogEnd - sky.fogStart), 150.0f, 700.0f);
 }
@@ -94,7 +103,8 @@ float WorldBuilder::HorizonRadius(const LevelFile::Sky& sky) {
 void WorldBuilder::Build(const LevelFile& level, const TrackLayout& layout, const TrackBuilder::MakeObject& make) {
     const float reach = HorizonRadius(level.sky) + Terrain::kCell * Terrain::kTileCells;
     const Terrain terrain(layout, level.Theme(), level.WorldSeed(), reach);
-    BuildGround(make("Ground"), terrain, level.Theme());
+    SceneObject& ground = make("Ground");
+    if (GroundTilesBuilt()) BuildGround(ground, terrain, level.Theme());
     BuildScenery(make("Scenery"), layout, terrain);
     BuildHorizon(make("Horizon"), level, terrain);
 }
