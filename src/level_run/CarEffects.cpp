@@ -205,10 +205,13 @@ void CarEffects::Sparks(const StuntCar& car, float share) {
         }
 }
 
+// Over the wreck until the car is put back on the road (its wheels come back later still).
 void CarEffects::Smoke(const StuntCar& car) {
     ParticleSystem* smoke = WreckSmoke.Get();
     if (!smoke) return;
-    if (car.IsCarDestroyed) {
+    if (car.IsCarDestroyed && !smoking_) wreckTeleports_ = car.TeleportCount();
+    smoking_ = car.IsCarDestroyed;
+    if (smoking_ && car.TeleportCount() == wreckTeleports_) {
         smoke->Obj().SetPosition(car.Obj().Position());
         if (!smoke->IsPlaying()) smoke->Play();
     } else if (smoke->IsPlaying()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -68,6 +69,8 @@ private:
 
     float flameRate_ = 0.0f;
     bool wasInAir_ = false;
+    bool smoking_ = false;
+    std::uint64_t wreckTeleports_ = 0;
     float airborneFor_ = 0.0f;
     std::vector<glm::vec3> lastContact_;
     std::vector<bool> marking_;
