@@ -269,7 +269,9 @@ void CarEffects::Streaks(const StuntCar& car, float share, float dt) {
     for (int i = 0; i < shown && i < static_cast<int>(streaks_.size()); ++i) {
         Streak& streak = streaks_[static_cast<size_t>(i)];
         streak.depth -= travel;
-        if (streak.depth < kStreakNear) NewStreak(streak, false);
+        // Its near end stays in front of the camera: one reaching past it would fill the screen.
+        if (streak.depth - 0.5f * length < kStreakNear) NewStreak(streak, false);
+        streak.depth = std::max(streak.depth, kStreakNear + 0.5f * length);
         SceneObject& object = *streakObjects_[static_cast<size_t>(i)];
         const glm::vec3 offset = right * (std::cos(streak.angle) * streak.radius) + up * (std::sin(streak.angle) * streak.radius * 0.6f);
         object.SetPositionAndRotation(eye.Position() + forward * streak.depth + offset, eye.Rotation());
