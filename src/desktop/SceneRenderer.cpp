@@ -98,9 +98,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    // The usual programs now; those for scenes with point lights when first needed.
-    if (!MeshProgram(true, false, 0, error) || !MeshProgram(true, true, 0, error) || !MeshProgram(false, false, 0, error) ||
-        !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
+    // The usual programs now; those for scenes with point lights, and the low preset's, when
+    // first needed.
+    if (!MeshProgram(true, false, 0, error) || !MeshProgram(true, true, 0, error) || !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
         !skyProgram_.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error) ||
         !particleProgram_.Build("particle", SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error))
         return false;
