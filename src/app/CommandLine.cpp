@@ -9,8 +9,8 @@
 namespace rr {
 
 const char* CommandLine::Usage() {
-    return "usage: ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
-           "       ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
+    return "usage: ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--headless] [--seconds N]\n"
+           "       ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--script FILE [--shots DIR]]\n"
            "                     [--audio-out FILE] [--hrtf]\n"
            "       ramprush sim [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--audio-out FILE] [--hrtf] SCRIPT\n"
            "                     (SCRIPT a file, or - for stdin)\n"
@@ -29,6 +29,9 @@ const std::vector<CommandLine::Option>& CommandLine::Options() {
         {"--ad-test-screen", nullptr, kAll,
          "start on the ad test screen (load and show every ad format, reset the consent) instead of the menu; "
          "lint-levels has no screen and goes on without it"},
+        {"--quality", "LEVEL", kDemo | kPlay,
+         "how much of the world the window draws: low, medium (the default) or high (shadows, more scenery and "
+         "effects); for this run, over the display settings' choice. Headless runs draw nothing and ignore it"},
         {"--headless", nullptr, kDemo, "run the headless demo even where a window could be opened"},
         {"--seconds", "N", kDemo, "stop the headless demo after N seconds of game time"},
         {"--script", "FILE", kPlay, "run the scenario FILE in the window, in frames of exactly 1/60 s"},
@@ -90,8 +93,8 @@ std::string CommandLine::Help() {
         "    ramprush - a car-stunt driving game: ramps, jumps and hurdles against the clock\n"
         "\n"
         "SYNOPSIS\n"
-        "    ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
-        "    ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
+        "    ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--headless] [--seconds N]\n"
+        "    ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--script FILE [--shots DIR]]\n"
         "                  [--audio-out FILE] [--hrtf]\n"
         "    ramprush sim [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--audio-out FILE] [--hrtf] SCRIPT\n"
         "    ramprush lint-levels [--classic] [--assets DIR] [--level N] [--threads N] [--verbose]\n"
@@ -223,6 +226,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.audioOut = *v;
         } else if (a == "--hrtf") {
             cl.hrtf = true;
+        } else if (a == "--quality") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            cl.quality = QualitySettings::Parse(*v);
+            if (!cl.quality) {
+                error = "--quality needs low, medium or high, got \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--headless" && cl.mode == Mode::Play && !cl.playCommand) {
             cl.headless = true;
         } else if (a == "--seconds" && cl.mode == Mode::Play && !cl.playCommand) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/QualitySettings.hpp"
+
 namespace rr {
 
 // What the player or a script asked for on the command line.
@@ -19,6 +21,7 @@ struct CommandLine {
     bool adTestScreen = false;          // start on the ad test screen
     bool classic = false;               // the classic edition's build instead of the current one
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs
+    std::optional<QualityPreset> quality;  // the window: how much of the world it draws
     std::optional<int> level;           // lint-levels: check only this level (from 1)
     int threads = 0;                    // lint-levels: levels driven at once (0: one per core)
     bool verbose = false;               // lint-levels: each level's jumps, hazards and time share too

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;
         }
+        if (cl->quality) QualitySettings::Current().preset = *cl->quality;
         const int played = PlayDesktop(session, *cl);
         if (played != kNoWindow || cl->playCommand) return played;
         std::cout << "Ramp Rush: no window could be opened; running the headless demo instead" << std::endl;

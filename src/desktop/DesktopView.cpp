@@ -1,8 +1,10 @@
 #include "desktop/DesktopView.hpp"
 
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <filesystem>
+#include <glm/common.hpp>
 #include <imgui.h>
 #include <stb/stb_image_write.h>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/core/PlainFile.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/QualitySettings.hpp"
 #include "platform/render/RenderSettings.hpp"
 
 namespace rr {
@@ -67,6 +70,10 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
             renderer_.Draw(frame_, RenderSettings::Current(), size / kBackdropDivisor, backdrop_.Framebuffer());
             backdrop_.PresentTo(size);
             backdropReduced_ = true;
+        } else if (const glm::ivec2 scaled = ScaledSize(size); frame_.camera.present && scaled != size &&
+                                                                   backdrop_.Begin(scaled, clear)) {
+            renderer_.Draw(frame_, RenderSettings::Current(), scaled, backdrop_.Framebuffer());
+            backdrop_.PresentTo(size);
         } else {
             ClearWindow(size, clear);
             if (frame_.camera.present) renderer_.Draw(frame_, RenderSettings::Current(), size);
@@ -76,6 +83,11 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+glm::ivec2 DesktopView::ScaledSize(glm::ivec2 size) {
+    const float scale = std::clamp(QualitySettings::Current().Level().renderScale, 0.25f, 1.0f);
+    return glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1));
 }
 
 void DesktopView::ClearWindow(glm::ivec2 size, glm::vec4 color) {

@@ -37,6 +37,7 @@ public:
     // Whether the last frame drew its 3D scene at a fraction of the window's size, behind a
     // full-screen panel that hid at least kBackdropCover of it.
     bool BackdropReduced() const { return backdropReduced_; }
+    const SceneRenderer& Renderer() const { return renderer_; }
 
     static constexpr float kBackdropCover = 0.85f;
     // At this cover or more the 3D scene is not drawn at all.
@@ -45,6 +46,8 @@ public:
 
 private:
     static void ClearWindow(glm::ivec2 size, glm::vec4 color);
+    // The 3D scene's size in a window of `size` at the quality preset's render scale.
+    static glm::ivec2 ScaledSize(glm::ivec2 size);
 
     DesktopWindow window_;
     SceneRenderer renderer_;
