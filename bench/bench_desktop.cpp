@@ -1,7 +1,8 @@
 // Frame time of the desktop face at 1280x720: the whole frame a player waits for (the
 // game's frame, the 3D pass, the canvases, the overlay, the swap), in the menu and in
 // level 1 while the autopilot drives; the menu both under the first start's privacy notice and
-// after it, and the garage. Needs a display: run it under Xvfb, e.g.
+// after it, and the garage; level 1 at each quality preset, and a bare clear-and-swap of the
+// same window to compare them with. Needs a display: run it under Xvfb, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
 // Each reports the median and 95th percentile of its frames, the processor time a frame
@@ -27,6 +28,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "platform/render/QualitySettings.hpp"
 #include "platform/sdk/SimulatedConsent.hpp"
 #include "profile/S_AllLevels.hpp"
 #include "scenes/GameBuild.hpp"
@@ -122,6 +124,37 @@ WindowedGame& Game() {
     return game;
 }
 
+// The floor under every frame: a bare clear of the window and a swap, in the same window and
+// context, with nothing drawn. The level frames below say how many of these they cost.
+double bareFrameMs = 0.0;
+
+void BM_DesktopBareClearAndSwap(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    const glm::ivec2 size = game.view.Window().DrawableSize();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        game.view.Present();
+        glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty()) return;
+    bareFrameMs = frames[frames.size() / 2] * 1e3;
+    state.counters["median_ms"] = bareFrameMs;
+}
+BENCHMARK(BM_DesktopBareClearAndSwap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
 void BM_DesktopMenuFrame(benchmark::State& state) {
     WindowedGame& game = Game();
     if (!game.ready) {
@@ -174,6 +207,21 @@ void BM_DesktopLevelDrivingFrame(benchmark::State& state) {
     Measure(state, game);
 }
 BENCHMARK(BM_DesktopLevelDrivingFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The level frame at each quality preset (0 low, 1 medium, 2 high), the level loaded afresh at
+// it (the scenery's density is chosen as the world is built), and how many bare frames it is.
+void BM_DesktopLevelDrivingFrameAtQuality(benchmark::State& state) {
+    WindowedGame& game = Game();
+    QualitySettings::Current().preset = static_cast<QualityPreset>(state.range(0));
+    if (!game.ready || !game.StartLevel()) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    Measure(state, game);
+    state.counters["triangles"] = double(game.view.Renderer().DrawnTriangles());
+    if (bareFrameMs > 0.0) state.counters["x_bare"] = state.counters["median_ms"] / bareFrameMs;
+}
+BENCHMARK(BM_DesktopLevelDrivingFrameAtQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 

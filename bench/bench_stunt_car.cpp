@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/AssetPaths.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -23,7 +24,10 @@ constexpr float kTile = 20.0f;
 constexpr int kWarmUpSteps = 150;
 
 std::shared_ptr<const CarTemplate> Rookie() {
-    static auto car = CarTemplate::Load(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/rookie.json");
+    static auto car = [] {
+        AssetPaths::SetRoot(RAMPRUSH_SOURCE_ASSETS);
+        return CarTemplate::Load("cars/rookie.json");
+    }();
     return car;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assets/AssetPaths.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/ConvexCollider.hpp"
@@ -28,7 +29,10 @@ constexpr float kTile = 20.0f;
 constexpr int kWarmUpSteps = 150;
 
 std::shared_ptr<const CarTemplate> ExampleCar() {
-    static auto car = CarTemplate::Load(std::string(RAMPRUSH_SOURCE_ASSETS) + "/cars/example_car.json");
+    static auto car = [] {
+        AssetPaths::SetRoot(RAMPRUSH_SOURCE_ASSETS);
+        return CarTemplate::Load("cars/example_car.json");
+    }();
     return car;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle_kit/Autopilot.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
+#include "scenes/WorldBuilder.hpp"
 
 namespace rr {
 namespace {
@@ -214,6 +215,8 @@ private:
 }  // namespace
 
 int ClassicHeadlessDemo::Run(GameSession& session, std::optional<double> seconds, std::ostream& out) {
+    // Nothing is drawn here: the terrain round the track, which nothing stands on, is left out.
+    WorldBuilder::SetGroundTilesBuilt(false);
     DemoNarrator tell(session, out, seconds, kSafetyLimit);
     tell.Begin("Ramp Rush classic: no window here, so the autopilot plays classic level 1 headless");
     ClassicNarrator narrator(tell);

@@ -14,6 +14,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/vehicle_kit/CarController.hpp"
 #include "scenes/ClassicBuild.hpp"
+#include "scenes/WorldBuilder.hpp"
 
 namespace rr {
 namespace {
@@ -111,6 +112,8 @@ LevelChecker::Result ClassicLevelDrive::Drive(const LevelChecker::Options& optio
         result.why = "the game did not reach its home";
         return result;
     }
+    // As in the current edition's checker: a drive nobody sees needs no terrain tiles.
+    WorldBuilder::SetGroundTilesBuilt(false);
     if (auto why = StartLevel(session, number, options.frameSeconds)) {
         result.why = *why;
         return result;

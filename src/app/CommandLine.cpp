@@ -9,9 +9,11 @@
 namespace rr {
 
 const char* CommandLine::Usage() {
-    return "usage: ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
-           "       ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
-           "       ramprush sim [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT   (SCRIPT a file, or - for stdin)\n"
+    return "usage: ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--headless] [--seconds N]\n"
+           "       ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--script FILE [--shots DIR]]\n"
+           "                     [--audio-out FILE] [--hrtf]\n"
+           "       ramprush sim [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--audio-out FILE] [--hrtf] SCRIPT\n"
+           "                     (SCRIPT a file, or - for stdin)\n"
            "       ramprush lint-levels [--classic] [--assets DIR] [--level N] [--threads N] [--verbose]\n"
            "       ramprush --help | --version\n"
            "  --classic plays the classic edition of the game; without it, the current edition\n";
@@ -27,10 +29,19 @@ const std::vector<CommandLine::Option>& CommandLine::Options() {
         {"--ad-test-screen", nullptr, kAll,
          "start on the ad test screen (load and show every ad format, reset the consent) instead of the menu; "
          "lint-levels has no screen and goes on without it"},
+        {"--quality", "LEVEL", kDemo | kPlay,
+         "how much of the world the window draws: low, medium (the default) or high (shadows, more scenery and "
+         "effects); for this run, over the display settings' choice. Headless runs draw nothing and ignore it"},
         {"--headless", nullptr, kDemo, "run the headless demo even where a window could be opened"},
         {"--seconds", "N", kDemo, "stop the headless demo after N seconds of game time"},
         {"--script", "FILE", kPlay, "run the scenario FILE in the window, in frames of exactly 1/60 s"},
         {"--shots", "DIR", kPlay, "where the script's shot command writes its pictures (the current folder by default)"},
+        {"--audio-out", "FILE", kPlay | kSim,
+         "write the game's mixed stereo sound to FILE, a WAV of 48 kHz 32-bit floats, instead of a sound device: "
+         "each frame adds the samples of exactly its own length, so a scripted run renders the same on any machine"},
+        {"--hrtf", nullptr, kDemo | kPlay | kSim,
+         "place the sound round the head with head-related filters, for headphones, this run (the saved setting "
+         "HRTF 1 does it always)"},
         {"--level", "N", kLint, "check only level N, counted from 1"},
         {"--threads", "N", kLint, "drive N levels at once (one per core by default)"},
         {"--verbose", nullptr, kLint, "add each level's jumps, hazards, gaps, narrowest road and the share of its time used"},
@@ -82,9 +93,10 @@ std::string CommandLine::Help() {
         "    ramprush - a car-stunt driving game: ramps, jumps and hurdles against the clock\n"
         "\n"
         "SYNOPSIS\n"
-        "    ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--headless] [--seconds N]\n"
-        "    ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--script FILE [--shots DIR]]\n"
-        "    ramprush sim [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] SCRIPT\n"
+        "    ramprush [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--headless] [--seconds N]\n"
+        "    ramprush play [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--quality LEVEL] [--script FILE [--shots DIR]]\n"
+        "                  [--audio-out FILE] [--hrtf]\n"
+        "    ramprush sim [--classic] [--prefs FILE] [--assets DIR] [--ad-test-screen] [--audio-out FILE] [--hrtf] SCRIPT\n"
         "    ramprush lint-levels [--classic] [--assets DIR] [--level N] [--threads N] [--verbose]\n"
         "    ramprush --help | --version\n"
         "\n"
@@ -204,6 +216,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value(a);
             if (!v) return std::nullopt;
             (a == "--script" ? cl.script : cl.shots) = *v;
+        } else if (a == "--audio-out") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--audio-out needs a file name";
+                return std::nullopt;
+            }
+            cl.audioOut = *v;
+        } else if (a == "--hrtf") {
+            cl.hrtf = true;
+        } else if (a == "--quality") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            cl.quality = QualitySettings::Parse(*v);
+            if (!cl.quality) {
+                error = "--quality needs low, medium or high, got \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--headless" && cl.mode == Mode::Play && !cl.playCommand) {
             cl.headless = true;
         } else if (a == "--seconds" && cl.mode == Mode::Play && !cl.playCommand) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/QualitySettings.hpp"
+
 namespace rr {
 
 // What the player or a script asked for on the command line.
@@ -19,9 +21,12 @@ struct CommandLine {
     bool adTestScreen = false;          // start on the ad test screen
     bool classic = false;               // the classic edition's build instead of the current one
     std::optional<double> demoSeconds;  // play, headless: how long the demo runs
+    std::optional<QualityPreset> quality;  // the window: how much of the world it draws
     std::optional<int> level;           // lint-levels: check only this level (from 1)
     int threads = 0;                    // lint-levels: levels driven at once (0: one per core)
     bool verbose = false;               // lint-levels: each level's jumps, hazards and time share too
+    std::optional<std::string> audioOut;  // play, sim: the WAV file the mixed sound goes to
+    bool hrtf = false;                  // positional sound through head-related filters this run
 
     // The commands an option may go with, as bits.
     enum Commands : unsigned { kDemo = 1, kPlay = 2, kSim = 4, kLint = 8, kAll = 15 };

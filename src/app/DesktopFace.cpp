@@ -9,6 +9,8 @@
 #include <ostream>
 #include <thread>
 
+#include "app/AudioRender.hpp"
+#include "app/MixSnapshotReader.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "desktop/DesktopInput.hpp"
 #include "desktop/DesktopView.hpp"
@@ -18,6 +20,7 @@
 #include "platform/assets/AssetPaths.hpp"
 #include "platform/assets/JsonReader.hpp"
 #include "platform/core/Application.hpp"
+#include "platform/core/Clock.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/DisplaySettings.hpp"
 #include "platform/sound/AudioSource.hpp"
@@ -54,6 +57,8 @@ struct Face {
     DesktopView view;
     DesktopInput input;
     SoundOutput sound;
+    AudioRender render;  // instead of the device, with --audio-out
+    MixSnapshotReader snapshot;
     DesktopSettings settings;
     float lastDelta = 1.0f / 60.0f;
     int appliedDisplay = -1;
@@ -61,7 +66,7 @@ struct Face {
     // While the window is up the game runs on a desktop, which opens store pages on the web.
     ~Face() { Application::SetOnDesktop(false); }
 
-    bool Open(std::ostream& err) {
+    bool Open(std::ostream& err, const DesktopFace::Sound& choice) {
         Application::SetOnDesktop(true);
         try {
             settings = ReadSettings();
@@ -77,8 +82,15 @@ struct Face {
             return false;
         }
         input.OpenPads((AssetPaths::Root() / "settings" / "gamecontrollerdb.txt").string());
+        if (choice.audioOut) {
+            if (!render.Open(*choice.audioOut, choice.hrtf, error)) {
+                err << "ramprush: " << error << "\n";
+                return false;
+            }
+            return true;
+        }
         std::string note;
-        sound.Open(note);
+        sound.Open(choice.hrtf, note);
         if (!note.empty()) Log::Info("Sound: " + note);
         return true;
     }
@@ -92,13 +104,27 @@ struct Face {
         view.Window().SetVsync(display.vsync);
         view.SetRenderScale(display.renderScale);
         view.SetFpsCounter(display.fpsCounter);
-        QualitySettings::Current().preset = display.quality;
+        // `--quality` holds for its run, until the player picks a preset on the Display screen.
+        if (!QualitySettings::Current().chosenForRun || appliedDisplay > 0)
+            QualitySettings::Current().preset = display.quality;
+    }
+
+    // The sound file's last samples are written out, or the failure said.
+    bool Close(std::ostream& err) {
+        std::string error;
+        if (render.Close(error)) return true;
+        err << "ramprush: " << error << "\n";
+        return false;
     }
 
     // Attached as the world's drawing step: after the frame's hooks, before its end.
     void DrawStep(World& world) {
         ApplyDisplay();
-        sound.Sync();
+        if (render.IsOpen()) {
+            render.Frame(world, Time::UnscaledDeltaTime());
+        } else {
+            sound.Sync(snapshot.Read(world));
+        }
         view.Draw(world, input.Pressed(), lastDelta);
         view.Present();
     }
@@ -149,9 +175,9 @@ bool DesktopFace::ValidShotName(const std::string& name) {
     });
 }
 
-int DesktopFace::Play(GameSession& session, std::ostream& out, std::ostream& err) {
+int DesktopFace::Play(GameSession& session, std::ostream& out, std::ostream& err, const Sound& sound) {
     Face face;
-    if (!face.Open(err)) return 2;
+    if (!face.Open(err, sound)) return 2;
     out << "Ramp Rush: playing in a window (F11 full screen, Esc pause, C camera)" << std::endl;
     face.Attach(session);
     session.Boot();
@@ -178,13 +204,13 @@ int DesktopFace::Play(GameSession& session, std::ostream& out, std::ostream& err
         }
     }
     world->SetDrawHook({});
-    return 0;
+    return face.Close(err) ? 0 : 2;
 }
 
 int DesktopFace::PlayScript(GameSession& session, std::istream& script, const std::string& shotsDir,
-                            std::ostream& out, std::ostream& err) {
+                            std::ostream& out, std::ostream& err, const Sound& sound) {
     Face face;
-    if (!face.Open(err)) return ScenarioRunner::kUsage;
+    if (!face.Open(err, sound)) return ScenarioRunner::kUsage;
     std::error_code ec;
     std::filesystem::create_directories(shotsDir, ec);
     if (ec) {
@@ -216,6 +242,7 @@ int DesktopFace::PlayScript(GameSession& session, std::istream& script, const st
     const int status = runner.Run(script);
     if (World* world = session.GetWorld()) world->SetDrawHook({});
     if (closed) Log::Info("The window was closed during the script");
+    if (!face.Close(err) && status == 0) return ScenarioRunner::kUsage;
     return status;
 }
 

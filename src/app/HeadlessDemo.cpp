@@ -17,6 +17,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle_kit/Autopilot.hpp"
 #include "profile/S_AllLevels.hpp"
+#include "scenes/WorldBuilder.hpp"
 #include "vehicle/StuntCar.hpp"
 
 namespace rr {
@@ -187,6 +188,8 @@ bool PressPlay(Narrator& narrator) {
 }  // namespace
 
 int HeadlessDemo::Run(GameSession& session, std::optional<double> seconds, std::ostream& out) {
+    // Nothing is drawn here: the terrain round the track, which nothing stands on, is left out.
+    WorldBuilder::SetGroundTilesBuilt(false);
     DemoNarrator tell(session, out, seconds, kSafetyLimit);
     tell.Begin("Ramp Rush: no window here, so the autopilot plays the first level headless");
     Narrator narrator(tell);

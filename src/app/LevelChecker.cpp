@@ -27,6 +27,9 @@
 #include "platform/render/RenderSettings.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/vehicle_kit/Autopilot.hpp"
+#include "platform/vehicle_kit/CarWheel.hpp"
+#include "platform/vehicle_kit/ChaseCamera.hpp"
+#include "platform/vehicle_kit/CinematicCamera.hpp"
 #include "platform/vehicle_kit/VehicleSettings.hpp"
 #include "profile/S_AllCars.hpp"
 #include "profile/S_AllLevels.hpp"
@@ -35,6 +38,7 @@
 #include "scenes/GameBuild.hpp"
 #include "scenes/SceneryClearance.hpp"
 #include "scenes/TrackLayout.hpp"
+#include "scenes/WorldBuilder.hpp"
 #include "vehicle/StuntCar.hpp"
 
 namespace rr {
@@ -59,6 +63,13 @@ using Checker = LevelChecker;
 
 bool AtMenu(World& world) {
     return world.SceneByBuildIndex(BuildIndex::kMainMenu) && !world.SceneByBuildIndex(BuildIndex::kLoading);
+}
+
+// Nobody watches a checker's drive: the cameras following the car and the wheel models
+// turning with it only cost time (a fifth of a drive's), and nothing the run decides reads them.
+void LeaveOutWhatIsOnlySeen(World& world) {
+    for (ChaseCamera* camera : world.FindComponents<ChaseCamera>(true)) camera->SetEnabled(false);
+    for (CarWheel* wheel : world.FindComponents<CarWheel>(true)) wheel->SetEnabled(false);
 }
 
 // Why the run stopped, when it stopped for a reason other than the finish.
@@ -229,6 +240,9 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
         return result;
     }
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level - 1);
+    // The terrain round the track is only ever drawn (nothing stands or collides on it), and
+    // a checker's drive never is: its tiles were a fifth of a short level's drive.
+    WorldBuilder::SetGroundTilesBuilt(false);
     LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
 
     // The countdown: wait until the run controller lets the car go.
@@ -257,6 +271,7 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
     Weak<RunObserver> watch(&observer);
     auto pilot = std::make_shared<Autopilot>(levelData.route);
     car->SetAutopilot(pilot);
+    LeaveOutWhatIsOnlySeen(*session.GetWorld());
 
     const double limit = result.levelTime + kOvertime;
     for (;;) {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AudioRender.hpp"
 #include "app/ClassicHeadlessDemo.hpp"
 #include "app/CommandLine.hpp"
 #include "app/DesktopFace.hpp"
@@ -9,6 +10,7 @@
 #include "app/HeadlessDemo.hpp"
 #include "app/LevelChecker.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "platform/core/Clock.hpp"
 #include "platform/core/EngineState.hpp"
 #include "platform/core/Log.hpp"
 #include "scenes/ClassicBuild.hpp"
@@ -29,21 +31,41 @@ int RunSim(GameSession& session, const CommandLine& cl) {
         }
         script = &file;
     }
+    // With --audio-out every frame's sound is mixed into the file; without it no mixing is done.
+    AudioRender render;
+    if (cl.audioOut) {
+        std::string error;
+        if (!render.Open(*cl.audioOut, AudioRender::HrtfWanted(cl.hrtf), error)) {
+            std::cerr << "ramprush: " << error << "\n";
+            return ScenarioRunner::kUsage;
+        }
+        session.SetOnBoot([&](World& world) {
+            world.SetDrawHook([&] { render.Frame(world, Time::UnscaledDeltaTime()); });
+        });
+    }
     ScenarioRunner runner(session, std::cout, std::cerr);
-    return runner.Run(*script);
+    const int status = runner.Run(*script);
+    if (World* world = session.GetWorld()) world->SetDrawHook({});
+    std::string error;
+    if (!render.Close(error)) {
+        std::cerr << "ramprush: " << error << "\n";
+        return status == 0 ? ScenarioRunner::kUsage : status;
+    }
+    return status;
 }
 
 constexpr int kNoWindow = 2;
 
 // `ramprush play` and `ramprush` with a display: the game in a window.
 int PlayDesktop(GameSession& session, const CommandLine& cl) {
-    if (!cl.script) return DesktopFace::Play(session, std::cout, std::cerr);
+    const DesktopFace::Sound sound{cl.audioOut, AudioRender::HrtfWanted(cl.hrtf)};
+    if (!cl.script) return DesktopFace::Play(session, std::cout, std::cerr, sound);
     std::ifstream file(*cl.script);
     if (!file) {
         std::cerr << "ramprush: cannot read scenario " << *cl.script << "\n";
         return ScenarioRunner::kUsage;
     }
-    return DesktopFace::PlayScript(session, file, cl.shots.value_or("."), std::cout, std::cerr);
+    return DesktopFace::PlayScript(session, file, cl.shots.value_or("."), std::cout, std::cerr, sound);
 }
 
 }  // namespace
@@ -87,6 +109,10 @@ int main(int argc, char** argv) {
         if (!session.Prepare(error)) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;
+        }
+        if (cl->quality) {
+            QualitySettings::Current().preset = *cl->quality;
+            QualitySettings::Current().chosenForRun = true;
         }
         const int played = PlayDesktop(session, *cl);
         if (played != kNoWindow || cl->playCommand) return played;

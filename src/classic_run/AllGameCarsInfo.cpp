@@ -62,6 +62,7 @@ bool AllGameCarsInfo::BuyCar(int index, bool withCash) const {
         return false;
     }
     const size_t i = static_cast<size_t>(index);
+    PreferenceStore::Batch purchase;  // the price, the car and its selection, saved together
     if (!CarOwnership::Buy(CarOwnedKeys[i], CarPrices[i], withCash, ShowNotEnoughMoney)) return false;
     if (withCash) SetPP_CurrentCar(index);
     return true;

@@ -504,8 +504,13 @@ void GamePlayMasterControl::MissionComplete() {
     if (ChaseCamera* camera = VehicleCamera()) camera->SetTarget(nullptr);
     Ads().HideBanner();
     PlaySFX(AudioClipsType::Win);
-    AddCash(Rules::kCompletionCash);
-    Levels().SetPP_UnlockedLevels(Rules::UnlockedAfterCompletion(n, Levels().PP_UnlockedLevels(), Levels().TotalLevels()));
+    {
+        // Saved together: a kill in between must not pay with the next level still locked.
+        PreferenceStore::Batch finish;
+        AddCash(Rules::kCompletionCash);
+        Levels().SetPP_UnlockedLevels(
+            Rules::UnlockedAfterCompletion(n, Levels().PP_UnlockedLevels(), Levels().TotalLevels()));
+    }
     if (n == Rules::kRateUsLevel) {
         Ads().HideBanner();
         StartRoutine(RateUsCoroutine());

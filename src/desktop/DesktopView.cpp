@@ -1,10 +1,11 @@
 #include "desktop/DesktopView.hpp"
 
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <glm/common.hpp>
 #include <optional>
 #include <imgui.h>
 #include <stb/stb_image_write.h>
@@ -14,6 +15,7 @@
 #include "platform/core/PlainFile.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/QualitySettings.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/ui/Input.hpp"
 #include "platform/ui/MenuFocus.hpp"
@@ -75,8 +77,8 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
             renderer_.Draw(frame_, RenderSettings::Current(), size / kBackdropDivisor, backdrop_.Framebuffer());
             backdrop_.PresentTo(size);
             backdropReduced_ = true;
-        } else if (const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(size) * renderScale_ + 0.5f), glm::ivec2(1));
-                   frame_.camera.present && scaled != size && backdrop_.Begin(scaled, clear)) {
+        } else if (const glm::ivec2 scaled = ScaledSize(size); frame_.camera.present && scaled != size &&
+                                                                   backdrop_.Begin(scaled, clear)) {
             renderer_.Draw(frame_, RenderSettings::Current(), scaled, backdrop_.Framebuffer());
             backdrop_.PresentTo(size);
         } else {
@@ -114,6 +116,12 @@ void DesktopView::DrawFocusRing(ImDrawList& list) {
     const ImVec2 min(rect->x - pad, rect->y - pad), max(rect->x + rect->w + pad, rect->y + rect->h + pad);
     list.AddRect(ImVec2(min.x - u, min.y - u), ImVec2(max.x + u, max.y + u), IM_COL32(20, 20, 30, 200), rounding, 0, 7.0f * u);
     list.AddRect(min, max, IM_COL32(255, 255, 255, 255), rounding, 0, 4.0f * u);
+}
+
+// The quality preset's share of the window, and the player's own render scale on top.
+glm::ivec2 DesktopView::ScaledSize(glm::ivec2 size) const {
+    const float scale = std::clamp(QualitySettings::Current().Level().renderScale * renderScale_, 0.25f, 1.0f);
+    return glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1));
 }
 
 void DesktopView::ClearWindow(glm::ivec2 size, glm::vec4 color) {

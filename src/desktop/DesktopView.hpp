@@ -44,6 +44,7 @@ public:
     // Whether the last frame drew its 3D scene at a fraction of the window's size, behind a
     // full-screen panel that hid at least kBackdropCover of it.
     bool BackdropReduced() const { return backdropReduced_; }
+    const SceneRenderer& Renderer() const { return renderer_; }
 
     static constexpr float kBackdropCover = 0.85f;
     // At this cover or more the 3D scene is not drawn at all.
@@ -55,6 +56,9 @@ private:
     // Round the menu focus, when keys or a pad are in use.
     void DrawFocusRing(ImDrawList& list);
     void DrawFpsCounter(ImDrawList& list, float realDelta);
+    // The 3D scene's size in a window of `size` at the quality preset's render scale and
+    // the player's.
+    glm::ivec2 ScaledSize(glm::ivec2 size) const;
 
     DesktopWindow window_;
     SceneRenderer renderer_;

@@ -80,6 +80,7 @@ MeshInstance SceneGather::InstanceOf(const MeshRenderer& renderer) {
     m.color = renderer.color;
     m.unlit = renderer.unlit;
     m.castShadows = renderer.castShadows;
+    m.drawLast = renderer.drawLast;
     m.pattern = std::max({size.x, size.y, size.z}) >= kPatternExtent && !renderer.texture && !renderer.mesh &&
                 renderer.shape != MeshShape::Sphere;
     if (const auto* brake = object.GetComponent<BrakeLight>()) m.glow = std::clamp(brake->intensity, 0.0f, 1.0f);

@@ -29,6 +29,7 @@ struct MeshInstance {
     float radius = 0.0f;
     bool unlit = false;
     bool castShadows = true;
+    bool drawLast = false;
     float glow = 0.0f;     // 0..1: how much it shines by itself (a brake light's intensity)
     bool pattern = false;  // big untextured pieces get a faint grid so that speed shows
     glm::vec2 uvScale{1.0f};

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "desktop/SceneShaders.hpp"
+#include "platform/render/QualitySettings.hpp"
 #include "platform/render/RenderSettings.hpp"
 
 namespace rr {
@@ -18,6 +19,8 @@ constexpr unsigned kFirstInstanceAttribute = 2, kLastInstanceAttribute = 13;
 constexpr int kSweepFrames = 300;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMaxDirectional = 2;
+// Things under this radius (m) are left out past the quality's draw distance.
+constexpr float kSmallRadius = 12.0f;
 
 void Append(std::vector<float>& out, const MeshInstance& m) {
     const float* model = glm::value_ptr(m.model);
@@ -90,11 +93,14 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteSamplers(1, &fineSampler_);
+    glDeleteSamplers(1, &plainSampler_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    // The usual programs now; those for scenes with point lights when first needed.
-    if (!MeshProgram(false, 0, error) || !MeshProgram(true, 0, error) || !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
+    // The usual programs now; those for scenes with point lights, and the low preset's, when
+    // first needed.
+    if (!MeshProgram(true, false, 0, error) || !MeshProgram(true, true, 0, error) || !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
         !skyProgram_.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error) ||
         !particleProgram_.Build("particle", SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error))
         return false;
@@ -111,24 +117,42 @@ bool SceneRenderer::Init(std::string& error) {
         glVertexAttribDivisor(i, 1);
     }
     glBindVertexArray(0);
-    InitShadowMap();
+    InitSamplers();
     return true;
 }
 
-const GlProgram* SceneRenderer::MeshProgram(bool shadows, int points, std::string& error) {
-    GlProgram& program = meshPrograms_[size_t(points) * 2 + (shadows ? 1 : 0)];
+const GlProgram* SceneRenderer::MeshProgram(bool detail, bool shadows, int points, std::string& error) {
+    GlProgram& program = meshPrograms_[(size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)];
     if (program.Valid()) return &program;
     const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
-                                "\n#define POINT_LIGHTS " + std::to_string(points) + "\n";
+                                "\n#define POINT_LIGHTS " + std::to_string(points) + "\n#define DETAIL " +
+                                (detail ? "1" : "0") + "\n";
     if (!program.Build("mesh", (defines + SceneShaders::kMeshVertex).c_str(), (defines + SceneShaders::kMeshFragment).c_str(), error)) return nullptr;
     return &program;
 }
 
-void SceneRenderer::InitShadowMap() {
+void SceneRenderer::InitSamplers() {
+    glGenSamplers(1, &fineSampler_);
+    glGenSamplers(1, &plainSampler_);
+    for (unsigned sampler : {fineSampler_, plainSampler_}) {
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glSamplerParameteri(fineSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+}
+
+void SceneRenderer::ResizeShadowMap(int size) {
+    if (size == shadowSize_) return;
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    shadowFbo_ = shadowTexture_ = 0;
+    shadowSize_ = 0;
+    if (size <= 0) return;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -140,8 +164,10 @@ void SceneRenderer::InitShadowMap() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadowsOn_ = false;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = size;
+    if (!complete) shadowsOn_ = false;  // the driver cannot: no shadows from now on
 }
 
 void SceneRenderer::PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t firstInstance) const {
@@ -165,6 +191,7 @@ void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, bo
         if (textured) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, gpu_.TextureFor(batch.texture));
+            triangles_ += size_t(mesh.indexCount) / 3 * run.count;
         }
         PointInstances(mesh, run.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
@@ -172,7 +199,7 @@ void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, bo
 }
 
 void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport, unsigned target) {
-    drawn_ = 0;
+    drawn_ = triangles_ = 0;
     if (++framesSinceSweep_ >= kSweepFrames) {
         framesSinceSweep_ = 0;
         gpu_.Sweep();
@@ -188,12 +215,15 @@ void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    const QualityLevel& quality = QualitySettings::Current().Level();
+    ResizeShadowMap(shadowsOn_ ? quality.shadowMapSize : 0);
     const Lighting lighting = Lighting::From(frame);
     const glm::mat4 shadowViewProj = DrawShadows(frame, lighting);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, viewport.x, viewport.y);
-    DrawMeshes(frame, settings, lighting, shadowViewProj);
+    DrawMeshes(frame, settings, quality, lighting, shadowViewProj);
     DrawParticles(frame, settings);
+    glBindSampler(1, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }
@@ -219,13 +249,13 @@ void SceneRenderer::DrawSky(const CameraView& camera, const RenderSettings& sett
 }
 
 glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting) {
-    if (!shadowsOn_ || !lighting.HasSun()) return glm::mat4(0.0f);
+    if (!shadowsOn_ || !shadowSize_ || !lighting.HasSun()) return glm::mat4(0.0f);
     const glm::vec3 dir = lighting.dirDirection[0];
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     const glm::vec3 focus = frame.camera.position + frame.camera.forward * (kShadowRadius * 0.6f);
     glm::mat4 lightView = glm::lookAt(focus - dir * 300.0f, focus, up);
     // Moves in whole shadow-map texels, so the shadows' edges hold still as the camera moves.
-    const float texel = 2.0f * kShadowRadius / kShadowMapSize;
+    const float texel = 2.0f * kShadowRadius / float(shadowSize_);
     const glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
     lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
@@ -247,7 +277,7 @@ glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting
         if (run.count) runs.push_back(run);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -266,8 +296,8 @@ glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting
     return viewProj;
 }
 
-void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings, const Lighting& lighting,
-                               const glm::mat4& shadowViewProj) {
+void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings, const QualityLevel& quality,
+                               const Lighting& lighting, const glm::mat4& shadowViewProj) {
     const CameraView& camera = frame.camera;
     const glm::mat4 viewProj = camera.projection * camera.view;
     const auto planes = FrustumPlanes(viewProj);
@@ -275,7 +305,9 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     // Opaque solids by batch, see-through ones after them, far to near. The batches go nearest
     // first and within each the instances near to far, so that the depth test spares the
     // pixels hidden behind them (llvmpipe shades every fragment it is given: overdraw is most
-    // of a frame's cost).
+    // of a frame's cost). What is drawn last (the ground, the horizon) comes after all the
+    // rest: a ground tile is near by its size alone and would otherwise shade the whole lower
+    // screen before the road covers it again.
     std::vector<float>& data = scratch_;
     data.clear();
     struct Clear {
@@ -285,27 +317,41 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     };
     std::vector<Clear> clear;
     std::vector<std::pair<float, const MeshInstance*>>& opaque = opaqueOrder_;
-    std::vector<std::pair<float, Run>> opaqueRuns;
+    struct OpaqueRun {
+        bool last;
+        float nearest;
+        Run run;
+    };
+    std::vector<OpaqueRun> opaqueRuns;
+    const float reach = settings.fogEnd + 1.0f;  // past the fog's end nothing shows
+    // Small things (scenery, props) fade into the fog well before its end; past the preset's
+    // draw distance they are left out.
+    const float smallReach = settings.fogStart + (settings.fogEnd - settings.fogStart) * quality.drawDistance;
     for (size_t b = 0; b < frame.batches.size(); ++b) {
-        opaque.clear();
-        for (const MeshInstance& m : frame.batches[b].instances) {
-            if (!Inside(planes, m.center, m.radius)) continue;
-            const float distance = glm::distance(m.center, camera.position);
-            if (m.color.a < 0.999f) {
-                clear.push_back({b, &m, distance});
-                continue;
+        for (const bool last : {false, true}) {
+            opaque.clear();
+            for (const MeshInstance& m : frame.batches[b].instances) {
+                if (m.drawLast != last || !Inside(planes, m.center, m.radius)) continue;
+                const float distance = glm::distance(m.center, camera.position);
+                if (distance - m.radius > (m.radius < kSmallRadius ? smallReach : reach)) continue;
+                if (m.color.a < 0.999f) {
+                    clear.push_back({b, &m, distance});
+                    continue;
+                }
+                opaque.emplace_back(distance - m.radius, &m);
             }
-            opaque.emplace_back(distance - m.radius, &m);
+            if (opaque.empty()) continue;
+            std::sort(opaque.begin(), opaque.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            opaqueRuns.push_back({last, opaque.front().first, Run{b, data.size() / kInstanceFloats, opaque.size()}});
+            for (const auto& entry : opaque) Append(data, *entry.second);
         }
-        if (opaque.empty()) continue;
-        std::sort(opaque.begin(), opaque.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        opaqueRuns.push_back({opaque.front().first, Run{b, data.size() / kInstanceFloats, opaque.size()}});
-        for (const auto& entry : opaque) Append(data, *entry.second);
     }
-    std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(), [](const OpaqueRun& x, const OpaqueRun& y) {
+        return x.last != y.last ? y.last : x.nearest < y.nearest;
+    });
     std::vector<Run>& runs = runs_;
     runs.clear();
-    for (const auto& entry : opaqueRuns) runs.push_back(entry.second);
+    for (const OpaqueRun& entry : opaqueRuns) runs.push_back(entry.run);
     std::sort(clear.begin(), clear.end(), [](const Clear& x, const Clear& y) { return x.distance > y.distance; });
     std::vector<Run> clearRuns;
     for (const Clear& c : clear) {
@@ -320,11 +366,12 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
 
-    const bool shadows = shadowsOn_ && lighting.HasSun();
+    const bool shadows = shadowsOn_ && shadowSize_ && lighting.HasSun();
+    const bool detail = quality.detail;
     const int points = static_cast<int>(lighting.points.size());
     std::string error;
-    const GlProgram* built = MeshProgram(shadows, points, error);
-    if (!built) built = MeshProgram(shadows, 0, error);  // without the point lights rather than nothing
+    const GlProgram* built = MeshProgram(detail, shadows, points, error);
+    if (!built) built = MeshProgram(detail, shadows, 0, error);  // without the point lights rather than nothing
     const GlProgram& program = *built;
     program.Use();
     program.Set("uViewProj", viewProj);
@@ -336,7 +383,7 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     program.Set("uDirCount", lighting.directional);
     glUniform3fv(program.Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
     glUniform3fv(program.Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
-    for (int i = 0; i < points && built == &meshPrograms_[size_t(points) * 2 + (shadows ? 1 : 0)]; ++i) {
+    for (int i = 0; i < points && built == &meshPrograms_[(size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)]; ++i) {
         const std::string index = "[" + std::to_string(i) + "]";
         program.Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
         program.Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
@@ -346,6 +393,7 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     if (shadows) program.Set("uShadowMap", 0);
     program.Set("uTexture", 1);
+    glBindSampler(1, detail ? fineSampler_ : plainSampler_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

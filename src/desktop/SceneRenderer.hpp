@@ -11,15 +11,17 @@
 
 namespace rr {
 
+struct QualityLevel;
 struct RenderSettings;
 
 // The 3D pass: the sky gradient with the sun, the meshes (instanced by mesh and texture, lit by the
 // directional and point lights and the ambient, the first directional light casting
 // shadows), see-through solids sorted far to near, particles as soft round billboards,
-// and the fog over all of them. Needs the window's OpenGL context to be current.
+// and the fog over all of them. How much it does follows the quality preset, read every
+// frame: the shadow map's size (none at low), how far small things are drawn, the per-pixel
+// extras and the texture filtering. Needs the window's OpenGL context to be current.
 class SceneRenderer {
 public:
-    static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 60.0f;  // metres of the shadowed square round the view
     static constexpr int kMaxPointLights = 8;
 
@@ -33,8 +35,11 @@ public:
     // pixels, whose depth the caller has cleared (with its colour) at the start of the frame.
     void Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport, unsigned target = 0);
     void SetShadows(bool on) { shadowsOn_ = on; }
-    // How many solids the last frame drew after culling.
+    // How many solids the last frame drew after culling, and their triangles.
     size_t DrawnMeshes() const { return drawn_; }
+    size_t DrawnTriangles() const { return triangles_; }
+    // The shadow map's texels along a side now (0: none).
+    int ShadowMapSize() const { return shadowSize_; }
 
 private:
     struct Lighting;
@@ -47,20 +52,22 @@ private:
 
     // The solids' program for the count of point lights (built when first asked for); null
     // with `error` if it does not build.
-    const GlProgram* MeshProgram(bool shadows, int points, std::string& error);
-    void InitShadowMap();
+    const GlProgram* MeshProgram(bool detail, bool shadows, int points, std::string& error);
+    // Makes the shadow map `size` texels a side (none at 0), when it is not that already.
+    void ResizeShadowMap(int size);
+    void InitSamplers();
     void DrawSky(const CameraView& camera, const RenderSettings& settings, const Lighting& lighting);
     glm::mat4 DrawShadows(SceneFrame& frame, const Lighting& lighting);
-    void DrawMeshes(SceneFrame& frame, const RenderSettings& settings, const Lighting& lighting,
-                    const glm::mat4& shadowViewProj);
+    void DrawMeshes(SceneFrame& frame, const RenderSettings& settings, const QualityLevel& quality,
+                    const Lighting& lighting, const glm::mat4& shadowViewProj);
     void DrawParticles(SceneFrame& frame, const RenderSettings& settings);
     // Points the mesh's instance attributes at the instance buffer from `firstInstance` on.
     void PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t firstInstance) const;
     // Draws each run's mesh instanced, with its texture when `textured`.
     void DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, bool textured);
 
-    // The solids' programs by point-light count and with or without shadows.
-    std::array<GlProgram, 2 * (kMaxPointLights + 1)> meshPrograms_;
+    // The solids' programs by point-light count, with or without shadows and the extras.
+    std::array<GlProgram, 4 * (kMaxPointLights + 1)> meshPrograms_;
     GlProgram shadowProgram_, skyProgram_, particleProgram_;
     GpuMeshCache gpu_;
     int framesSinceSweep_ = 0;
@@ -69,8 +76,12 @@ private:
     unsigned skyVao_ = 0;
     unsigned particleVao_ = 0, particleBuffer_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    // Trilinear with the extras; else the nearest mipmap, blending no two. (Anisotropic
+    // filtering costs a software renderer several times the whole frame.)
+    unsigned fineSampler_ = 0, plainSampler_ = 0;
     bool shadowsOn_ = true;
-    size_t drawn_ = 0;
+    size_t drawn_ = 0, triangles_ = 0;
     std::vector<float> scratch_;
     std::vector<std::pair<float, const MeshInstance*>> opaqueOrder_;
 };

@@ -6,7 +6,8 @@ namespace rr {
 // the directional lights' shading is the same as per pixel, and a software renderer such as
 // Mesa's llvmpipe pays for every instruction of the fragment shader on every pixel. What
 // must vary inside a face stays per pixel: the shadow, the checker, the point lights (when
-// there are any: a variant of the program for each count), the texture and the fog.
+// there are any: a variant of the program for each count), the texture and the fog. Without
+// DETAIL (the low quality preset) the checker goes and the fog is worked out per vertex.
 const char* const SceneShaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -38,6 +39,10 @@ out vec4 vShadow;
 #if POINT_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
+#endif
+#if !DETAIL
+uniform vec2 uFog;
+out float vFog;
 #endif
 
 // The piece's own metres on the plane its face mostly lies in (two-metre cells).
@@ -91,6 +96,9 @@ void main() {
     vWorld = world.xyz;
     vNormal = n;
 #endif
+#if !DETAIL
+    vFog = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -117,15 +125,22 @@ uniform vec3 uPointColor[POINT_LIGHTS];
 uniform float uPointRange[POINT_LIGHTS];
 #endif
 uniform vec3 uFogColor;
+#if DETAIL
 uniform vec2 uFog;
+#else
+in float vFog;
+#endif
 out vec4 fragColor;
 
 // Outside the shadow map is lit; one tap, the linear-filtered comparison blends four texels.
+// The far ground (outside the map) and faces turned from the sun skip the lookup: a software
+// renderer skips a branch that a whole block of pixels leaves out.
 float Shadow() {
 #if SHADOWS
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0)) * step(p.z, 1.0);
-    return mix(1.0, 0.35 + 0.65 * texture(uShadowMap, p), inside.x * inside.y);
+    if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p, vec3(1.0))) || dot(vSunLight, vec3(1.0)) < 0.004)
+        return 1.0;
+    return 0.35 + 0.65 * texture(uShadowMap, p);
 #else
     return 1.0;
 #endif
@@ -133,10 +148,14 @@ float Shadow() {
 
 // A faint checker, fading out where cells get smaller than a few pixels (no shimmer far off).
 float Grid() {
+#if DETAIL
     vec2 w = fwidth(vGrid);
     float fade = clamp(1.0 - max(w.x, w.y) * 3.0, 0.0, 1.0);
     vec2 c = floor(vGrid);
     return 1.0 - 0.08 * mod(c.x + c.y, 2.0) * fade * vFlags.z;
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
@@ -157,7 +176,11 @@ void main() {
 #endif
     vec3 color = base * light + vSunShine * shade;
     color = mix(color, vColor.rgb * 1.5 + 0.1, vFlags.y);
+#if DETAIL
     float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#else
+    float f = vFog;  // per vertex: the faces are small enough against the fog's depth
+#endif
     fragColor = vec4(mix(color, uFogColor, f), vColor.a);
 }
 )";

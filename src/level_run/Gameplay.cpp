@@ -19,9 +19,11 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/sdk/Analytics.hpp"
+#include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "profile/GameManager.hpp"
@@ -42,6 +44,8 @@ constexpr float kFadeSeconds = 0.1f;
 constexpr float kApplauseSeconds = 2.5f;
 constexpr float kFireworksSeconds = 2.5f;
 constexpr float kStarBurstSeconds = 0.2f;
+// Bullet steps per physics step while the car rolls with every wheel on the road (2 of 4).
+constexpr int kRollingSubsteps = 2;
 
 template <class T>
 void ShowObjectOf(const Weak<T>& component, bool on) {
@@ -84,6 +88,7 @@ void Gameplay::OnCreated() {
 
 void Gameplay::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->SetCoarseSubsteps(0);
 }
 
 void Gameplay::BindOperations() {
@@ -111,7 +116,11 @@ void Gameplay::BindOperations() {
 }
 
 // Level acceptance, before the gameplay scene's first frame.
-void Gameplay::OnStart() { AcceptLevel(); }
+void Gameplay::OnStart() {
+    // Half the Bullet steps while the car rolls on the road; its flights keep every one.
+    PhysicsWorld::Require().SetCoarseSubsteps(kRollingSubsteps);
+    AcceptLevel();
+}
 
 void Gameplay::AcceptLevel() {
     SetCarSounds(false);
@@ -400,6 +409,9 @@ void Gameplay::MissionComplete() {
     if (!level) Log::Error("Gameplay: the level's scene has no Level; the finish pays nothing");
     const int reward = level ? level->LevelReward : 0;
     const int levelTime = level ? level->LevelTime : 0;
+    // The reward, the stars and the next level are saved together: a kill in between must
+    // not leave the reward paid with the next level still locked.
+    PreferenceStore::Batch finish;
     CreditLevelReward(reward);
     paidLevelReward_ = reward;
     SetText(MissionRewardText, GameManager::FormatCash(reward));
@@ -511,8 +523,11 @@ void Gameplay::PlaySkipLevelAd() {
 
 void Gameplay::OnSkipLevelAdComplete() {
     const int n = SelectedLevel();
-    Levels().UnlockLevelAfter(n);
-    Levels().SelectLevelAfter(n);
+    {
+        PreferenceStore::Batch skip;
+        Levels().UnlockLevelAfter(n);
+        Levels().SelectLevelAfter(n);
+    }
     LoadScene(BuildIndex::kGameplay, true, true, false);
 }
 

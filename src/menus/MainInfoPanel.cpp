@@ -3,6 +3,7 @@
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "profile/GameManager.hpp"
+#include "profile/ReadOnlySaveNotice.hpp"
 
 namespace rr {
 namespace {
@@ -31,6 +32,12 @@ void MainInfoPanel::ShowNotEnoughMoney() {
     OpenPanel();
     Write(Heading, "");
     Write(Paragraph, "Not Enough Money");
+}
+
+void MainInfoPanel::ShowReadOnlySave() {
+    OpenPanel();
+    Write(Heading, kReadOnlySaveHeading);
+    Write(Paragraph, kReadOnlySaveText);
 }
 
 }  // namespace rr

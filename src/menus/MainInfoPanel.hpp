@@ -17,6 +17,8 @@ public:
 
     void OpenPanel();
     void ShowNotEnoughMoney();
+    // Once, when the save was loaded but cannot be written.
+    void ShowReadOnlySave();
 
 protected:
     void OnCreated() override;

@@ -5,12 +5,14 @@
 #include "menus/GaragePanel.hpp"
 #include "menus/GarageSelectionPanel.hpp"
 #include "menus/LevelsPanel.hpp"
+#include "menus/MainInfoPanel.hpp"
 #include "menus/MainMenu.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/store/PreferenceStore.hpp"
 #include "profile/GameManager.hpp"
 
 namespace rr {
@@ -43,6 +45,8 @@ void MainMenuPanel::OnStart() {
     if (MasterSoundManager::Instance) MasterSoundManager::Instance->PlayGameMusic();
     if (GameManager::Instance) GameManager::Instance->PanelStack(MainMenusPanel.Get(), nullptr);
     InitMainMenu();
+    if (MainInfoPanel* dialog = MainInfoPanel::instance; dialog && PreferenceStore::TakeReadOnlyNotice())
+        dialog->ShowReadOnlySave();
 }
 
 void MainMenuPanel::ShowTopBar() {

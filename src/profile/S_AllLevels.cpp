@@ -37,6 +37,7 @@ void S_AllLevels::SetTotalStars(int levelNumber, int totalStars) const {
 }
 
 void S_AllLevels::RecordLevelCompleted(int levelNumber) const {
+    PreferenceStore::Batch completion;
     SetTotalStars(levelNumber, kStarsForCompletion);
     UnlockLevelAfter(levelNumber);
 }

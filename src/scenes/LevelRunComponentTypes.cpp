@@ -6,6 +6,7 @@
 #include "level_run/Gameplay.hpp"
 #include "level_run/GameplayAnimationEvents.hpp"
 #include "level_run/GameplayPanels.hpp"
+#include "level_run/CarEffects.hpp"
 #include "level_run/GameplayParticleSystems.hpp"
 #include "level_run/InGamePanels.hpp"
 #include "level_run/Level.hpp"
@@ -89,6 +90,13 @@ void DeclareEffectsAndVehicles() {
     ComponentTypes::Declare<GameplayParticleSystems>("GameplayParticleSystems")
         .Field("Fire", &GameplayParticleSystems::Fire)
         .Operation("PlayCarHitFire", &GameplayParticleSystems::PlayCarHitFire);
+    ComponentTypes::Declare<CarEffects>("CarEffects")
+        .Field("BoostFlame", &CarEffects::BoostFlame)
+        .Field("LandingDust", &CarEffects::LandingDust)
+        .Field("RailSparks", &CarEffects::RailSparks)
+        .Field("WreckSmoke", &CarEffects::WreckSmoke)
+        .Field("SkidMarks", &CarEffects::SkidMarks)
+        .Field("SpeedStreaks", &CarEffects::SpeedStreaks);
     ComponentTypes::Declare<FireworksScript>("FireworksScript")
         .Field("fireworksObj", &FireworksScript::fireworksObj)
         .Operation("ActiveFireWorks", &FireworksScript::ActiveFireWorks);

@@ -3,9 +3,12 @@
 #include "audio/SoundManager.hpp"
 #include "loading/LoadingManager.hpp"
 #include "menus/BottomLeftPanel.hpp"
+#include "menus/InformationPanel.hpp"
 #include "menus/MainMenu.hpp"
 #include "menus/PrivacyPolicy.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "profile/ReadOnlySaveNotice.hpp"
 
 namespace rr {
 
@@ -13,6 +16,12 @@ void MenuSceneStart::OnStart() {
     if (MainMenu::Instance) MainMenu::Instance->InitMainMenu();
     StartRoutine(StartMenuMusic());
     if (!PrivacyPolicy::PrivacyAccepted()) StartRoutine(AskForPrivacyAcceptance());
+    InformationPanel* dialog = InformationPanel::Instance;
+    if (dialog && PreferenceStore::TakeReadOnlyNotice()) {
+        dialog->Heading = kReadOnlySaveHeading;
+        dialog->Paragraph = kReadOnlySaveText;
+        dialog->Open();
+    }
 }
 
 // Every change of screen fades the music out; the menu's own track rises again once the

@@ -61,8 +61,11 @@ void ShowBlock(SceneObject& object, const TrackLayout::Block& block, const Track
     const LevelFile::PieceKind kind = layout.Level().track.at(static_cast<size_t>(block.piece)).kind;
     if (kind == LevelFile::PieceKind::Turn && Named(block, {"Turn", "Rail"})) return;
     if (Named(block, {"Road", "Finish", "RampBase"})) {
+        // The road lies under everything: its shadow would only fall on the ground far below
+        // a jump, and it would fill most of the shadow map every frame.
         MeshRenderer::AddMesh(object, TrackMeshes::Slab(block.size, layout.DistanceTo(block.piece)), block.color,
-                              TextureLibrary::Get("road"));
+                              TextureLibrary::Get("road"))
+            .castShadows = false;
         return;
     }
     if (Named(block, {"Rail"})) {
@@ -95,7 +98,8 @@ void BuildTurnSurfaces(SceneObject& track, const LevelFile& level, const TrackLa
         SceneObject& road = track.CreateChild("TurnRoad");
         road.SetPosition(origin);
         MeshRenderer::AddMesh(road, TrackMeshes::TurnRoad(layout, index, origin), piece.color.value_or(level.palette.road),
-                              TextureLibrary::Get("road"));
+                              TextureLibrary::Get("road"))
+            .castShadows = false;
         if (!piece.rails) continue;
         for (float side : {-1.0f, 1.0f}) {
             SceneObject& rail = track.CreateChild("TurnRail");
@@ -210,6 +214,16 @@ void BuildStartGantry(SceneObject& track, const LevelFile& level, const TrackLay
     lamps.castShadows = false;
 }
 
+// Over the finish gate, springing from the tops of its posts above the checkered banner.
+void BuildFinishArch(SceneObject& track, const TrackLayout& layout) {
+    for (const TrackLayout::Block& banner : layout.Blocks()) {
+        if (banner.name != "FinishBanner") continue;
+        SceneObject& arch = track.CreateChild("FinishArch");
+        arch.SetPositionAndRotation(banner.center + banner.rotation * glm::vec3(0.0f, 0.5f * banner.size.y, 0.0f), banner.rotation);
+        MeshRenderer::AddMesh(arch, TrackProps::FinishArch(banner.size.x - banner.size.z), banner.color);
+    }
+}
+
 void BuildThing(SceneObject& parent, const Placed& placed, const LevelFile& level) {
     const LevelFile::Thing& t = *placed.thing;
     const char* name = placed.kind == Placed::Kind::Hurdle ? "Hurdle"
@@ -272,6 +286,7 @@ void TrackBuilder::Build(const LevelFile& level, const TrackLayout& layout, cons
     for (const TrackLayout::Block& block : layout.Blocks()) BuildBlock(track, block, layout);
     BuildTurnSurfaces(track, level, layout);
     BuildStartGantry(track, level, layout);
+    BuildFinishArch(track, layout);
     SceneObject& things = make("TrackThings");
     for (const Placed& placed : layout.Things()) BuildThing(things, placed, level);
     for (const TrackLayout::CutSceneSpot& spot : layout.CutScenes()) BuildCutScene(things, spot);

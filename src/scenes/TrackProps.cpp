@@ -1,6 +1,7 @@
 #include "scenes/TrackProps.hpp"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "platform/render/Mesh.hpp"
@@ -93,6 +94,31 @@ std::shared_ptr<const Mesh> TrackProps::GantryLamps(float span) {
             lamps.Append(MeshMaker::Box(at - glm::vec3(0.22f, 0.22f, 0.26f), at + glm::vec3(0.22f, 0.22f, 0.02f), kLampRed));
         }
         return lamps;
+    });
+}
+
+// The beam follows a parabola over the span, each stretch a box turned along it; the chord a
+// metre under the crown ties it back to the feet.
+std::shared_ptr<const Mesh> TrackProps::FinishArch(float span) {
+    return MeshCache::Get(Key("finish arch", glm::vec3(span)), [&] {
+        Mesh arch;
+        const float half = 0.5f * span;
+        const int stretches = 16;
+        const auto height = [&](float x) { return kArchRise * (1.0f - (x / half) * (x / half)); };
+        for (int i = 0; i < stretches; ++i) {
+            const float x0 = -half + span * float(i) / float(stretches), x1 = -half + span * float(i + 1) / float(stretches);
+            const glm::vec2 a(x0, height(x0)), b(x1, height(x1));
+            const glm::vec2 mid = 0.5f * (a + b);
+            const float length = glm::length(b - a) + 0.06f;  // a little over, so the joints close
+            const float angle = std::atan2(b.y - a.y, b.x - a.x);
+            glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(mid, 0.0f));
+            place = glm::rotate(place, angle, glm::vec3(0, 0, 1));
+            arch.Append(MeshMaker::Transformed(MeshMaker::Box({-0.5f * length, -0.28f, -0.3f}, {0.5f * length, 0.28f, 0.3f}, kWhite),
+                                               place));
+        }
+        for (float side : {-1.0f, 1.0f})
+            arch.Append(MeshMaker::Box({side * half - 0.4f, -0.2f, -0.4f}, {side * half + 0.4f, 0.25f, 0.4f}, kDarkMetal));
+        return arch;
     });
 }
 

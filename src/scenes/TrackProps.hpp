@@ -14,6 +14,9 @@ struct Mesh;
 // - a gate post as a round column on a square foot with a cap (finish and checkpoints);
 // - the start gantry over the road ahead of the spawn: two pillars, a truss across at
 //   kGantryHeight and a row of start lamps (its lamps apart, so they can glow).
+// - the finish arch: a curved beam springing from the tops of the finish gate's posts over its
+//   checkered banner, with a slim chord under it (drawn only; the gate's posts and banner
+//   keep their colliders).
 // Meshes are made once per size and shared.
 class TrackProps {
 public:
@@ -26,6 +29,9 @@ public:
     // `span`: metres between the pillars' centres; the gantry's foot is at y = 0.
     static std::shared_ptr<const Mesh> Gantry(float span);
     static std::shared_ptr<const Mesh> GantryLamps(float span);
+    static constexpr float kArchRise = 2.6f;  // m from the arch's feet to its crown
+    // `span`: metres between the feet's centres, at y = 0 in the arch's frame.
+    static std::shared_ptr<const Mesh> FinishArch(float span);
 };
 
 }  // namespace rr

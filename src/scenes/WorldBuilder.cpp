@@ -5,10 +5,12 @@
 #include <random>
 
 #include "level_run/Horizon.hpp"
+#include "platform/core/EngineState.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/Mesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Model.hpp"
+#include "platform/render/QualitySettings.hpp"
 #include "platform/render/TextureLibrary.hpp"
 #include "scenes/HorizonMeshes.hpp"
 #include "scenes/RoadFootprint.hpp"
@@ -25,6 +27,10 @@ constexpr float kCloudDistance = 0.9f;  // of the ring's radius
 // m above the valley floor, give or take a third: low over the mountains, clear of the HUD.
 constexpr float kCloudHeight = 55.0f;
 
+struct GroundTiles {
+    bool built = true;
+};
+
 // The one place scenery models come from: the recipes' where there is one, else the stand-in.
 void ShowScenery(SceneObject& object, const std::string& kind, unsigned seed) {
     if (SceneryModels::Known(kind))
@@ -37,6 +43,7 @@ void ShowGround(SceneObject& object, const std::shared_ptr<const Mesh>& mesh, co
     if (!mesh) return;
     MeshRenderer& shown = MeshRenderer::AddMesh(object, mesh, glm::vec4(1.0f), TextureLibrary::Get(texture));
     shown.castShadows = false;
+    shown.drawLast = true;
 }
 
 void BuildGround(SceneObject& ground, const Terrain& terrain, const LevelTheme& theme) {
@@ -50,7 +57,9 @@ void BuildGround(SceneObject& ground, const Terrain& terrain, const LevelTheme& 
 
 void BuildScenery(SceneObject& scenery, const TrackLayout& layout, const Terrain& terrain) {
     const RoadFootprint road(layout);
-    const auto items = SceneryPlacer::Place(layout, road, [&](glm::vec2 p) { return terrain.Height(p); });
+    // The preset's density applies as a level is built; headless runs keep the default's.
+    const float density = QualitySettings::Current().Level().sceneryDensity;
+    const auto items = SceneryPlacer::Place(layout, road, [&](glm::vec2 p) { return terrain.Height(p); }, density);
     for (const SceneryPlacer::Item& item : items) {
         SceneObject& object = scenery.CreateChild(item.kind);
         object.SetPositionAndRotation(item.position, glm::angleAxis(glm::radians(item.heading), glm::vec3(0, 1, 0)));
@@ -65,9 +74,10 @@ void BuildHorizon(SceneObject& horizon, const LevelFile& level, const Terrain& t
     horizon.SetPosition({0.0f, terrain.Floor(), 0.0f});
     horizon.AddComponent<Horizon>();
     SceneObject& mountains = horizon.CreateChild("Mountains");
-    MeshRenderer::AddMesh(mountains, HorizonMeshes::Mountains(theme, level.sky.fog, radius, kMountainFoot, level.WorldSeed()),
-                          glm::vec4(1.0f))
-        .castShadows = false;
+    MeshRenderer& ring = MeshRenderer::AddMesh(
+        mountains, HorizonMeshes::Mountains(theme, level.sky.fog, radius, kMountainFoot, level.WorldSeed()), glm::vec4(1.0f));
+    ring.castShadows = false;
+    ring.drawLast = true;
     std::mt19937 random(level.WorldSeed() + 7u);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < theme.clouds; ++i) {
@@ -82,10 +92,15 @@ void BuildHorizon(SceneObject& horizon, const LevelFile& level, const Terrain& t
         shown.size = {size, size * 0.45f, size * 0.5f};
         shown.unlit = true;
         shown.castShadows = false;
+        shown.drawLast = true;
     }
 }
 
 }  // namespace
+
+void WorldBuilder::SetGroundTilesBuilt(bool built) { EngineState::Current().Get<GroundTiles>().built = built; }
+
+bool WorldBuilder::GroundTilesBuilt() { return EngineState::Current().Get<GroundTiles>().built; }
 
 float WorldBuilder::HorizonRadius(const LevelFile::Sky& sky) {
     return std::clamp(sky.fogStart + 0.45f * (sky.fogEnd - sky.fogStart), 150.0f, 700.0f);
@@ -94,7 +109,8 @@ float WorldBuilder::HorizonRadius(const LevelFile::Sky& sky) {
 void WorldBuilder::Build(const LevelFile& level, const TrackLayout& layout, const TrackBuilder::MakeObject& make) {
     const float reach = HorizonRadius(level.sky) + Terrain::kCell * Terrain::kTileCells;
     const Terrain terrain(layout, level.Theme(), level.WorldSeed(), reach);
-    BuildGround(make("Ground"), terrain, level.Theme());
+    SceneObject& ground = make("Ground");
+    if (GroundTilesBuilt()) BuildGround(ground, terrain, level.Theme());
     BuildScenery(make("Scenery"), layout, terrain);
     BuildHorizon(make("Horizon"), level, terrain);
 }

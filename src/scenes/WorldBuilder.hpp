@@ -14,6 +14,11 @@ public:
     static float HorizonRadius(const LevelFile::Sky& sky);
 
     static void Build(const LevelFile& level, const TrackLayout& layout, const TrackBuilder::MakeObject& make);
+
+    // Whether this run's levels get the ground's tiles (on unless a run that is never drawn,
+    // the level checker's, turns them off; a new run starts with them on).
+    static void SetGroundTilesBuilt(bool built);
+    static bool GroundTilesBuilt();
 };
 
 }  // namespace rr

@@ -92,6 +92,7 @@ void StuntCar::OnPhysicsStep() {
     }
     if (inShowroom_) LeaveShowroom();
     UpdateInAir();
+    RequireFullStepUnlessRolling();
     CarController::OnPhysicsStep();
     AllTiresGrounded = WheelCount() > 0 && AllWheelsGrounded();
 }
@@ -121,6 +122,14 @@ void StuntCar::UpdateInAir() {
     if (!CarInAir) airborneFor_ = 0.0f;
     CarInAir = true;
     airborneFor_ += Clock::kFixedDelta;
+}
+
+void StuntCar::RequireFullStepUnlessRolling() {
+    // Coarse steps are only for a car rolling with every wheel on the road: one landing a
+    // jump on them yaws on touchdown and ends metres off its line.
+    const bool rolling = !CarInAir && WheelCount() > 0 && AllWheelsGrounded() && !IsCarDestroyed && !respawnPending_;
+    if (rolling) return;
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->RequireFullStep();
 }
 
 void StuntCar::Landed() {

@@ -129,6 +129,8 @@ private:
     bool PlayCarSounds() const;
     void SetNosEffect(bool on) const;
     void UpdateInAir();
+    // Asks the physics for every Bullet step of the coming step unless the car rolls on the road.
+    void RequireFullStepUnlessRolling();
     void Landed();
     void EnterShowroom();
     void LeaveShowroom();

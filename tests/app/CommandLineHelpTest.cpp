@@ -22,7 +22,7 @@ std::vector<std::string> ArgsFor(unsigned command, const CommandLine::Option& op
     if (command == CommandLine::kSim) args.push_back("sim");
     if (command == CommandLine::kLint) args.push_back("lint-levels");
     args.push_back(option.flag);
-    if (option.value) args.push_back("1");
+    if (option.value) args.push_back(std::string(option.flag) == "--quality" ? "low" : "1");
     if (std::string(option.flag) == "--shots") args.insert(args.end(), {"--script", "tour.play"});
     if (command == CommandLine::kSim) args.push_back("-");
     return args;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <stb/stb_image.h>
@@ -54,6 +55,18 @@ public:
             }
         const double mean = sum / double(n);
         return std::sqrt(std::max(0.0, squares / double(n) - mean * mean));
+    }
+    // The largest share of the picture that one flat colour covers (colours within a few
+    // levels of each other counted as one).
+    double LargestFlatShare() const {
+        std::vector<long> bins(16 * 16 * 16, 0);
+        long all = 0;
+        for (int y = 0; y < height_; y += 2)
+            for (int x = 0; x < width_; x += 2, ++all) {
+                const Color c = At(x, y);
+                ++bins[size_t((c.r / 16) * 256 + (c.g / 16) * 16 + c.b / 16)];
+            }
+        return all ? double(*std::max_element(bins.begin(), bins.end())) / double(all) : 0.0;
     }
     // Mean difference of the channels from another picture of the same size.
     double DifferenceFrom(const Picture& other) const {
@@ -121,9 +134,10 @@ protected:
 };
 
 TEST_F(DesktopTourTest, EveryPictureShowsSomething) {
-    for (const char* name : {"consent", "menu", "garage", "loading", "countdown", "drive1", "drive2", "paused", "camera", "wreck",
-                             "failed", "complete", "menu_keys", "controls", "display", "paused_controls", "hud", "classic_gate", "classic_home", "classic_garage", "classic_loading", "classic_count",
-                             "classic_drive", "classic_hud", "classic_paused", "classic_second_life", "classic_continue", "classic_complete"}) {
+    for (const char* name : {"consent", "menu", "garage", "loading", "countdown", "drive1", "drive2", "boost", "jump", "paused", "camera", "wreck",
+                             "failed", "complete", "menu_keys", "controls", "display", "paused_controls", "hud", "classic_gate",
+                             "classic_home", "classic_garage", "classic_loading", "classic_count", "classic_drive", "classic_hud",
+                             "classic_paused", "classic_second_life", "classic_continue", "classic_complete"}) {
         const Picture picture = Shot(name);
         ASSERT_TRUE(picture.Loaded()) << name << ".png was not written";
         EXPECT_GT(picture.Spread(), 10.0) << name << ".png is blank";
@@ -172,6 +186,24 @@ TEST_F(DesktopTourTest, TheLevelShowsSkyTrackAndHud) {
     // Ground beside the track under the horizon, not the sky's colour in a void.
     EXPECT_LT(drive.Share(0, 250, 200, 340, Sky), 0.05);
     EXPECT_GT(drive.Share(0, 250, 200, 340, Ground), 0.8);
+}
+
+// In the air over the first jump the chase camera shows the world, not a ramp's face or the
+// road's underside filling the screen.
+TEST_F(DesktopTourTest, NoFlatColourFillsTheScreenDuringAJump) {
+    for (const char* name : {"jump", "drive1", "boost"}) {
+        const Picture picture = Shot(name);
+        ASSERT_TRUE(picture.Loaded());
+        EXPECT_LT(picture.LargestFlatShare(), 1.0 / 3.0) << name;
+    }
+}
+
+// The boost burns behind the car (the same view without it shows no flame there).
+TEST_F(DesktopTourTest, TheBoostShowsItsFlameBehindTheCar) {
+    const Picture boost = Shot("boost"), plain = Shot("drive2");
+    ASSERT_TRUE(boost.Loaded() && plain.Loaded());
+    EXPECT_GT(boost.Share(540, 470, 900, 720, Fiery), 0.04);
+    EXPECT_LT(plain.Share(540, 470, 900, 720, Fiery), 0.005);
 }
 
 TEST_F(DesktopTourTest, ConsecutiveDrivingFramesDiffer) {

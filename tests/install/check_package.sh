@@ -34,7 +34,7 @@ while read -r file; do expect "/usr/share/ramprush/$file"; done <"$tmp/assets.tx
 
 [ "$(dpkg-deb -f "$deb" Package)" = ramprush ] || fail "the package is not named ramprush"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libsdl2 libsdl2-mixer libbullet libsqlite3 libepoxy fonts-dejavu-core; do
+for needed in libsdl2 libopenal1 libebur128 libbullet libsqlite3 libepoxy fonts-dejavu-core; do
     printf '%s\n' "$depends" | grep -q "$needed" || fail "the package does not depend on $needed: $depends"
 done
 echo "check_package.sh: $(basename "$deb") holds the program, its data, entries, icons and metainfo"

@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "scenes/TrackLayout.hpp"
+#include "scenes/WorldBuilder.hpp"
 
 namespace rr {
 namespace {
@@ -52,6 +53,25 @@ protected:
     LevelFile level;
     World world;
 };
+
+// A run that is never drawn may leave the ground's tiles out; the next run has them again.
+TEST(LevelSceneGroundTest, TheGroundsTilesAreLeftOutOnlyForTheRunThatAsks) {
+    const nlohmann::json json = nlohmann::json::parse(kLevel);
+    JsonReader reader(json, "levels/test.json");
+    const LevelFile level = LevelFile::FromJson(reader);
+    auto tiles = [&](bool leaveOut) {
+        World world;
+        if (leaveOut) WorldBuilder::SetGroundTilesBuilt(false);
+        LevelScene::Build(world.CreateScene("Level1"), level);
+        const SceneObject* ground = world.FindObject("Ground");
+        EXPECT_NE(ground, nullptr) << "the ground's object is there either way";
+        EXPECT_NE(world.FindObject("Scenery"), nullptr);
+        return ground ? ground->ChildCount() : 0u;
+    };
+    EXPECT_GT(tiles(false), 0u);
+    EXPECT_EQ(tiles(true), 0u);
+    EXPECT_GT(tiles(false), 0u) << "a new run builds the tiles again";
+}
 
 TEST_F(LevelSceneTest, TheLevelCarriesItsFiguresPlacesAndRoute) {
     ASSERT_NE(Level::Instance, nullptr);

@@ -16,6 +16,10 @@
 #include "scenes/SceneryClearance.hpp"
 #include "scenes/SceneryPlacer.hpp"
 #include "scenes/Terrain.hpp"
+#include "scenes/TrackBuilder.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/QualitySettings.hpp"
 #include "scenes/WorldBuilder.hpp"
 
 namespace rr {
@@ -107,6 +111,31 @@ TEST(Scenery, EveryShippedLevelHasSceneryAndNothingStandsOnItsRoad) {
         const auto items = SceneryPlacer::Place(layout, RoadFootprint(layout), [](glm::vec2) { return 0.0f; });
         EXPECT_GE(items.size(), 10u);
     }
+}
+
+// The quality preset thins or thickens the scenery as a level is built; the default places
+// just what the level file asks for, so headless runs see the level's own.
+TEST(Scenery, TheQualityPresetScalesTheSceneryAsALevelIsBuilt) {
+    const LevelFile level = LevelFile::LoadAll().front();
+    const TrackLayout layout(level);
+    const auto count = [&](QualityPreset preset) {
+        QualitySettings::Current().preset = preset;
+        World world;
+        Scene& scene = world.CreateScene("Level1");
+        SceneObject* scenery = nullptr;
+        TrackBuilder::Build(level, layout, [&](const std::string& name) -> SceneObject& {
+            SceneObject& made = scene.CreateObject(name);
+            if (name == "Scenery") scenery = &made;
+            return made;
+        });
+        return scenery ? scenery->ChildCount() : size_t(0);
+    };
+    const size_t low = count(QualityPreset::Low), medium = count(QualityPreset::Medium), high = count(QualityPreset::High);
+    QualitySettings::Reset();
+    const auto own = SceneryPlacer::Place(layout, RoadFootprint(layout), [](glm::vec2) { return 0.0f; });
+    EXPECT_EQ(medium, own.size());
+    EXPECT_LT(low, medium * 7 / 10);
+    EXPECT_GT(high, medium * 13 / 10);
 }
 
 // The footprint covers the road, its rails and a gap's flight; a spot beside them is clear.

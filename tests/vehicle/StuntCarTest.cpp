@@ -14,6 +14,7 @@
 #include "platform/vehicle_kit/BrakeLight.hpp"
 #include "platform/vehicle_kit/DriveInputs.hpp"
 #include "profile/S_AllCars.hpp"
+#include "platform/physics/PhysicsFixture.hpp"
 #include "vehicle/StuntCarTrack.hpp"
 
 namespace rr::test {
@@ -210,6 +211,28 @@ TEST_F(StuntCarFixture, AllTiresGroundedFollowsEveryWheelsContact) {
     flying.Body().SetKinematic(false);
     Seconds(1.0f);
     EXPECT_TRUE(flying.AllTiresGrounded) << "a landed car has all its tyres down again";
+}
+
+// ---- coarse physics steps ---------------------------------------------------------------
+
+TEST_F(StuntCarFixture, CoarseStepsAreOnlyForACarWithEveryWheelOnTheRoad) {
+    PhysicsWorld& physics = *PhysicsWorld::Current();
+    physics.SetCoarseSubsteps(2);
+    StuntCar& car = Spawn();
+    car.HoldInputs(Pedals(0.5f));
+    Seconds(1.0f);
+    BulletStepCounter counter;
+    physics.AddAction(counter);
+    Steps(1);
+    EXPECT_EQ(counter.steps, 2) << "rolling on the road";
+
+    car.Teleport({0, 30, 0}, glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 10; ++i) {
+        counter.steps = 0;
+        Steps(1);
+        EXPECT_EQ(counter.steps, PhysicsWorld::kDefaultSubsteps) << "in the air, step " << i;
+    }
+    physics.RemoveAction(counter);
 }
 
 // ---- the wreck outside a level run -----------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/document/PlatformComponentTypes.hpp"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/animation/Animator.hpp"
@@ -9,7 +10,9 @@
 #include "platform/effects/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
+#include "platform/assets/AssetError.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/render/SceneLook.hpp"
 #include "platform/sound/AudioListener.hpp"
 #include "platform/ui/Button.hpp"
@@ -200,7 +203,22 @@ void DeclareRenderAndSound() {
         .Field("size", &MeshRenderer::size)
         .Field("color", &MeshRenderer::color)
         .Field("unlit", &MeshRenderer::unlit)
-        .Field("castShadows", &MeshRenderer::castShadows);
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("drawLast", &MeshRenderer::drawLast)
+        .Field("uvScale", &MeshRenderer::uvScale)
+        // A texture by its recipe's name (assets/textures/<name>.json), made when first drawn.
+        .Setter("texture", [](MeshRenderer& m, const JsonReader& r, DocumentScope&) {
+            const std::string name = r.AsString();
+            const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+            });
+            if (!plain) r.Fail("must name a texture recipe (letters, digits, '_' and '-'), got \"" + name + "\"");
+            try {
+                m.texture = TextureLibrary::Get(name);
+            } catch (const AssetError& e) {
+                r.Fail(std::string("no texture \"") + name + "\": " + e.what());
+            }
+        });
     ComponentTypes::Declare<SceneLook>("SceneLook")
         .Field("skyTop", &SceneLook::look, &RenderSettings::skyTop)
         .Field("skyHorizon", &SceneLook::look, &RenderSettings::skyHorizon)

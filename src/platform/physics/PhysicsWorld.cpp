@@ -109,7 +109,14 @@ PhysicsWorld& PhysicsWorld::Require() {
 
 void PhysicsWorld::SetSubsteps(int substeps) { substeps_ = std::clamp(substeps, 1, 16); }
 
-float PhysicsWorld::SubstepDelta() const { return Clock::kFixedDelta / static_cast<float>(substeps_); }
+void PhysicsWorld::SetCoarseSubsteps(int substeps) { coarseSubsteps_ = std::max(0, substeps); }
+
+int PhysicsWorld::StepSubsteps() const {
+    if (fullStepRequired_ || coarseSubsteps_ <= 0) return substeps_;
+    return std::min(coarseSubsteps_, substeps_);
+}
+
+float PhysicsWorld::SubstepDelta() const { return Clock::kFixedDelta / static_cast<float>(StepSubsteps()); }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     gravity_ = gravity;
@@ -119,15 +126,17 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 
 void PhysicsWorld::Step(float fixedDelta) {
     Flush();
-    const float substep = fixedDelta / static_cast<float>(substeps_);
-    for (RigidBody* body : bodies_) body->BeforeStep(substeps_);
-    for (int i = 0; i < substeps_; ++i) {
-        for (RigidBody* body : bodies_) body->BeforeSubstep(i, substeps_);
+    const int substeps = StepSubsteps();
+    const float substep = fixedDelta / static_cast<float>(substeps);
+    for (RigidBody* body : bodies_) body->BeforeStep(substeps);
+    for (int i = 0; i < substeps; ++i) {
+        for (RigidBody* body : bodies_) body->BeforeSubstep(i, substeps);
         // No interpolation: with maxSubSteps 0 Bullet takes exactly one step of `substep`.
         dynamics_->stepSimulation(substep, 0);
         contacts_.Scan(*dispatcher_);
     }
     for (RigidBody* body : bodies_) body->AfterStep();
+    fullStepRequired_ = false;
     ++stepCount_;
     RaiseEvents();
 }

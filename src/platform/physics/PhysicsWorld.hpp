@@ -61,7 +61,16 @@ public:
     void Step(float fixedDelta) override;
     int Substeps() const { return substeps_; }
     void SetSubsteps(int substeps);
-    // The length of one Bullet step within an engine step.
+    // Fewer Bullet steps where nothing needs the full count (a level run while its car rolls
+    // with every wheel on the road): with `substeps` from 1 to Substeps(), a step runs that
+    // many unless RequireFullStep was called for it; 0 (the default) turns it off.
+    void SetCoarseSubsteps(int substeps);
+    int CoarseSubsteps() const { return coarseSubsteps_; }
+    // The coming step runs Substeps() Bullet steps (a car in the air, or about to be).
+    void RequireFullStep() { fullStepRequired_ = true; }
+    // The Bullet steps the coming step runs (during a step: the ones it runs).
+    int StepSubsteps() const;
+    // The length of one Bullet step within the coming engine step.
     float SubstepDelta() const;
     std::uint64_t StepCount() const { return stepCount_; }
 
@@ -127,6 +136,8 @@ private:
     std::vector<Weak<RigidBody>> pendingBodies_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     int substeps_ = kDefaultSubsteps;
+    int coarseSubsteps_ = 0;
+    bool fullStepRequired_ = false;
     std::uint64_t stepCount_ = 0;
     std::uint64_t lastOwnerId_ = 0;
 };

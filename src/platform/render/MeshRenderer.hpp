@@ -35,6 +35,10 @@ public:
     // Lit by nothing: drawn in its colour at full strength (lamps, glowing signs).
     bool unlit = false;
     bool castShadows = true;
+    // Drawn after every other opaque solid: the ground and the horizon, which the road, the
+    // cars and the scenery stand on or in front of, so that the depth test spares the pixels
+    // those cover (a software renderer pays for every pixel it shades).
+    bool drawLast = false;
 
     // Adds a solid of `shape`, `size` and `color` to `object`.
     static MeshRenderer& AddTo(SceneObject& object, MeshShape shape, glm::vec3 size, glm::vec4 color);

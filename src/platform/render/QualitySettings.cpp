@@ -8,6 +8,22 @@ QualitySettings& QualitySettings::Current() { return EngineState::Current().Get<
 
 void QualitySettings::Reset() { Current() = QualitySettings{}; }
 
+// Tuned for a software renderer (Mesa's llvmpipe) at 1280x720, where a frame's cost is nearly
+// all per pixel: low draws the 3D scene at half the window's width and height without per-pixel
+// extras; medium at full size; high adds the sun's shadow map (about a sixth more of the
+// frame: the cars' round ground shadows stand in for it below high) and more scenery.
+const QualityLevel& QualitySettings::Of(QualityPreset preset) {
+    static const QualityLevel low{0, 0.5f, 0.55f, 0.4f, 0.5f, false};
+    static const QualityLevel medium{0, 1.0f, 0.8f, 1.0f, 1.0f, true};
+    static const QualityLevel high{1024, 1.5f, 1.0f, 1.5f, 1.0f, true};
+    switch (preset) {
+        case QualityPreset::Low: return low;
+        case QualityPreset::High: return high;
+        case QualityPreset::Medium: break;
+    }
+    return medium;
+}
+
 std::optional<QualityPreset> QualitySettings::Parse(std::string_view name) {
     if (name == "low") return QualityPreset::Low;
     if (name == "medium") return QualityPreset::Medium;

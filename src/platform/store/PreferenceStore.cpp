@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -27,6 +29,15 @@ using Cache = std::map<std::string, Value, std::less<>>;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
+// The batch under way: its SQL transaction, and what its keys held before it, to put back
+// in the cache when it cannot be kept.
+struct PendingBatch {
+    int depth = 0;
+    bool transactionOpen = false;
+    std::string failure;  // the first thing that went wrong; empty while all is well
+    std::map<std::string, std::optional<Value>, std::less<>> before;  // nullopt: the key was absent
+};
+
 struct StoreState {
     static constexpr bool kKeptAcrossRuns = true;
     SqliteDatabase db;
@@ -34,6 +45,9 @@ struct StoreState {
     SqliteDatabase::Statement remove;
     SqliteDatabase::Statement removeAll;
     Cache cache;
+    PendingBatch batch;
+    bool readOnlyNoticeDue = false;
+    unsigned opening = 0;  // counts closes, so a batch that outlives its store leaves the next one alone
 };
 
 StoreState& state() { return EngineState::Current().Get<StoreState>(); }
@@ -110,11 +124,27 @@ void BindValue(sqlite3_stmt* statement, int index, const Value& value) {
     }
 }
 
-// Runs a write prepared with its parameters bound; logs and returns false if it failed.
+// Keeps what `key` holds before the batch under way first changes it.
+void RememberBeforeBatch(StoreState& s, const std::string& key) {
+    if (s.batch.depth == 0 || s.batch.before.contains(key)) return;
+    const auto found = s.cache.find(key);
+    s.batch.before.emplace(key, found == s.cache.end() ? std::nullopt : std::optional<Value>(found->second));
+}
+
+// Runs a write prepared with its parameters bound and says whether the cache may take it.
+// Outside a batch a failed write logs and returns false. Inside one the failure is kept for
+// the batch's end, which puts the old values back; a read-only store writes nothing.
 bool Commit(sqlite3_stmt* statement, const std::string& action) {
     StoreState& s = state();
+    const bool inBatch = s.batch.depth > 0;
+    const bool skip = s.db.ReadOnly() || (inBatch && !s.batch.failure.empty());
+    if (statement && skip) sqlite3_clear_bindings(statement);
+    if (skip) return true;
     if (!statement) {
-        Log::Error("Preference store " + s.db.Path() + ": could not " + action + ": the store is not usable");
+        const std::string why = "the store is not usable";
+        if (inBatch) s.batch.failure = why;
+        if (inBatch) return true;
+        Log::Error("Preference store " + s.db.Path() + ": could not " + action + ": " + why);
         return false;
     }
     const int rc = sqlite3_step(statement);
@@ -122,6 +152,10 @@ bool Commit(sqlite3_stmt* statement, const std::string& action) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return true;
+    if (inBatch) {
+        s.batch.failure = "could not " + action + " (" + message + ")";
+        return true;
+    }
     Log::Error("Preference store " + s.db.Path() + ": could not " + action + " (" + message + "); kept the old value");
     return false;
 }
@@ -136,8 +170,43 @@ void Write(const std::string& key, Value value) {
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         BindValue(upsert, 2, value);
     }
+    RememberBeforeBatch(s, key);
     if (!Commit(upsert, "save '" + key + "'")) return;
     s.cache.insert_or_assign(key, std::move(value));
+}
+
+std::string KeyList(const PendingBatch& batch) {
+    constexpr size_t kNamed = 5;
+    std::string list;
+    size_t named = 0;
+    for (const auto& entry : batch.before) {
+        if (named == kNamed) break;
+        list += (named++ ? ", '" : "'") + entry.first + "'";
+    }
+    if (batch.before.size() > kNamed) list += " and " + std::to_string(batch.before.size() - kNamed) + " more";
+    return list.empty() ? "nothing" : list;
+}
+
+void EndBatch(StoreState& s) {
+    PendingBatch batch = std::move(s.batch);
+    s.batch = {};
+    sqlite3* db = s.db.Handle();
+    std::string error;
+    if (batch.failure.empty() && batch.transactionOpen) {
+        if (SqliteDatabase::Execute(db, "COMMIT", error) == SQLITE_OK) return;
+        batch.failure = "could not commit (" + error + ")";
+    }
+    if (batch.failure.empty()) return;
+    // SQLite may have rolled the transaction back on its own already (a full disk does).
+    if (batch.transactionOpen && !sqlite3_get_autocommit(db)) SqliteDatabase::Execute(db, "ROLLBACK", error);
+    for (auto& [key, old] : batch.before) {
+        if (old)
+            s.cache.insert_or_assign(key, std::move(*old));
+        else
+            s.cache.erase(key);
+    }
+    Log::Error("Preference store " + s.db.Path() + ": could not save " + KeyList(batch) + " together: " +
+               batch.failure + "; kept the old values");
 }
 
 template <typename T>
@@ -163,11 +232,15 @@ bool PreferenceStore::Open(const std::string& path) {
     Close();
     StoreState& s = state();
     Cache loaded;
-    const bool ok = s.db.Open(path, "preference store", [&](sqlite3* db, std::string& error) {
-        loaded.clear();
-        return SetUpStore(db, path, loaded, error);
-    });
+    const bool ok = s.db.Open(
+        path, "preference store",
+        [&](sqlite3* db, std::string& error) {
+            loaded.clear();
+            return SetUpStore(db, path, loaded, error);
+        },
+        SqliteDatabase::WhenReadOnly::LoadAsItIs);
     s.cache = std::move(loaded);
+    s.readOnlyNoticeDue = s.db.ReadOnly();
     s.upsert = s.db.Prepare(
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     s.remove = s.db.Prepare("DELETE FROM prefs WHERE key = ?1");
@@ -177,6 +250,11 @@ bool PreferenceStore::Open(const std::string& path) {
 
 void PreferenceStore::Close() {
     StoreState& s = state();
+    if (s.batch.depth > 0)
+        Log::Error("Preference store " + s.db.Path() + ": closed in the middle of saving " + KeyList(s.batch) +
+                   "; those changes are lost");
+    s.batch = {};
+    ++s.opening;
     s.upsert.reset();
     s.remove.reset();
     s.removeAll.reset();
@@ -185,6 +263,10 @@ void PreferenceStore::Close() {
 }
 
 bool PreferenceStore::IsOpen() { return state().db.IsOpen(); }
+
+bool PreferenceStore::IsReadOnly() { return state().db.ReadOnly(); }
+
+bool PreferenceStore::TakeReadOnlyNotice() { return std::exchange(state().readOnlyNoticeDue, false); }
 
 const std::string& PreferenceStore::Path() { return state().db.Path(); }
 
@@ -226,12 +308,14 @@ void PreferenceStore::DeleteKey(const std::string& key) {
     const auto found = s.cache.find(key);
     if (found == s.cache.end()) return;
     if (s.remove) sqlite3_bind_text(s.remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    RememberBeforeBatch(s, key);
     if (Commit(s.remove.get(), "delete '" + key + "'")) s.cache.erase(found);
 }
 
 void PreferenceStore::DeleteAll() {
     EnsureOpen();
     StoreState& s = state();
+    for (const auto& entry : s.cache) RememberBeforeBatch(s, entry.first);
     if (Commit(s.removeAll.get(), "delete every key")) s.cache.clear();
 }
 
@@ -241,6 +325,28 @@ std::vector<PreferenceStore::Entry> PreferenceStore::All() {
     entries.reserve(state().cache.size());
     for (const auto& [key, value] : state().cache) entries.push_back({key, value});
     return entries;
+}
+
+PreferenceStore::Batch::Batch() : exceptionsAtStart_(std::uncaught_exceptions()) {
+    EnsureOpen();
+    StoreState& s = state();
+    storeOpening_ = s.opening;
+    if (s.batch.depth++ > 0 || s.db.ReadOnly()) return;
+    std::string error;
+    // IMMEDIATE takes the write lock now: a file another program holds fails here, before
+    // the event has changed anything.
+    if (s.db.Handle() && SqliteDatabase::Execute(s.db.Handle(), "BEGIN IMMEDIATE", error) == SQLITE_OK)
+        s.batch.transactionOpen = true;
+    else
+        s.batch.failure = "could not start saving (" + (s.db.Handle() ? error : "the store is not usable") + ")";
+}
+
+PreferenceStore::Batch::~Batch() {
+    StoreState& s = state();
+    if (s.opening != storeOpening_ || s.batch.depth == 0) return;
+    if (std::uncaught_exceptions() > exceptionsAtStart_ && s.batch.failure.empty())
+        s.batch.failure = "the game event was cut short by an error";
+    if (--s.batch.depth == 0) EndBatch(s);
 }
 
 }  // namespace rr

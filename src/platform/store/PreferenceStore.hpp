@@ -7,8 +7,9 @@
 namespace rr {
 
 // The game's saved data: int, float and string values by case-sensitive key, one SQLite
-// file. Every changed value is committed as it is set; reads come from a cache loaded at
-// open. Used before Open, it behaves as an open in-memory store. Main thread only.
+// file. Every changed value is committed as it is set, or with the rest of its Batch;
+// reads come from a cache loaded at open. Used before Open, it behaves as an open
+// in-memory store. Main thread only.
 class PreferenceStore {
 public:
     // Opens (creating folders and file as needed) the store at `path`; ":memory:" gives a
@@ -16,10 +17,17 @@ public:
     // database, or a damaged one, is renamed aside (path + ".corrupt-" + UTC time such as
     // 20261223T031500Z, then "-2", "-3"... if taken) with one error line, and a fresh store
     // is started there. Returns false only if even that fails: the store then lives in
-    // memory for this run.
+    // memory for this run. A save the player cannot write (the file, or its folder) is
+    // loaded read-only with one line saying so: values set then last for this run only and
+    // the file is left as it was. The file and its journals are never reached through a
+    // symbolic link: a link gets one line and a store in memory.
     static bool Open(const std::string& path);
     static void Close();
     static bool IsOpen();
+    // Open on a save that is read but never written.
+    static bool IsReadOnly();
+    // True once after a read-only open: the menu then tells the player too.
+    static bool TakeReadOnlyNotice();
     // The open store's path (":memory:" for memory), empty when closed.
     static const std::string& Path();
     // $XDG_DATA_HOME/ramprush/prefs.db, or ~/.local/share/ramprush/prefs.db when
@@ -46,6 +54,23 @@ public:
     };
     // Every key, sorted by key.
     static std::vector<Entry> All();
+
+    // Makes the writes of one game event (a finish's cash, stars and unlocked level) reach
+    // the file together or not at all: a kill in between leaves the file as before. Reads
+    // inside see the batch's writes. Batches nest; the outermost commits when it ends. If
+    // any write of it fails, or its scope is left by an exception, none of its writes is
+    // kept (the values read are the old ones again) and one error line says so.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        int exceptionsAtStart_;
+        unsigned storeOpening_;
+    };
 };
 
 }  // namespace rr

@@ -9,9 +9,12 @@
 
 namespace rr {
 
-// One SQLite file of the game's saved data. Opening checks it for damage; a damaged file
-// is moved aside (kept for a look, never deleted) and a fresh one started in its place,
-// so a bad file costs the player that file's contents but never a crash.
+// One SQLite file of the game's saved data. Opening checks it for damage (SQLite's full
+// integrity check, and a size that is a whole number of pages); a damaged file is moved
+// aside (kept for a look, never deleted) and a fresh one started in its place, so a bad
+// file costs the player that file's contents but never a crash. A file the player cannot
+// write (or one in a folder they cannot write) is opened read-only and left untouched.
+// The file and its journals are never reached through a symbolic link.
 // Files use the WAL journal with synchronous=NORMAL: a committed write survives the
 // process being killed.
 class SqliteDatabase {
@@ -36,11 +39,18 @@ public:
     // Opens (creating folders and file as needed) `path`, or a database in memory for
     // kMemory; `what` names the file in log lines ("preference store"). Returns false only
     // when no file could be used at all: the database then lives in memory (Path() says so).
-    bool Open(const std::string& path, const std::string& what, const Setup& setup);
+    // A file that cannot be written gets one line and, as `readOnly` says, is opened
+    // read-only (a save: the player keeps their profile) or left for one in memory (a file
+    // that exists to be written to).
+    enum class WhenReadOnly { UseMemory, LoadAsItIs };
+    bool Open(const std::string& path, const std::string& what, const Setup& setup,
+              WhenReadOnly readOnly = WhenReadOnly::UseMemory);
     // Statements prepared from this database must be finalized first.
     void Close();
 
     bool IsOpen() const { return db_ != nullptr; }
+    // Open on a file that is read but never written.
+    bool ReadOnly() const { return readOnly_; }
     sqlite3* Handle() const { return db_; }
     const std::string& Path() const { return path_; }
     std::string ErrorMessage() const;
@@ -59,6 +69,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    bool readOnly_ = false;
 };
 
 }  // namespace rr

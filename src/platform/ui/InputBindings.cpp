@@ -192,6 +192,7 @@ InputBindings::Outcome InputBindings::Rebind(InputAction action, Slot slot, std:
 }
 
 void InputBindings::RestoreDefaults() {
+    PreferenceStore::Batch restore;
     for (size_t i = 0; i < kActions; ++i)
         for (Slot slot : kSlots) PreferenceStore::DeleteKey(PrefKey(static_cast<InputAction>(i), slot));
     S().lastMessage = "Controls back to their defaults";

@@ -46,6 +46,8 @@ AudioSource* AddSound(SceneObject& holder, const CarTemplate& car, const std::st
     auto& source = holder.CreateChild(name).AddComponent<AudioSource>();
     source.clip = ClipFor(car, sound);
     source.loop = loop;
+    // The car's own hums and skids go on the car's bus; its one-off sounds stay effects.
+    if (loop) source.category = SoundCategory::Car;
     source.SetVolume(0.0f);
     return &source;
 }
@@ -89,8 +91,11 @@ CarController& CarAssembly::Build(SceneObject& root, std::shared_ptr<const CarTe
     AudioSource* boost = AddSound(holder, t, "Boost", "boost", false);
     AudioSource* shift = AddSound(holder, t, "GearShift", "gearShift", false);
     AudioSource* start = AddSound(holder, t, "EngineStart", "engineStart", false);
-    for (size_t i = 0; i < t.wheels.size(); ++i)
+    // Each wheel's skid is heard where that wheel is (the holder sits at the car's origin).
+    for (size_t i = 0; i < t.wheels.size(); ++i) {
         wheelParts[i]->skidSound = AddSound(holder, t, "Skid" + t.wheels[i].name, "skid", true);
+        wheelParts[i]->skidSound->Obj().SetLocalPosition(t.wheels[i].position);
+    }
     boost->SetVolume(1.0f);
     shift->SetVolume(1.0f);
     start->SetVolume(1.0f);

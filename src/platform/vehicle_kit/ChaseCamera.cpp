@@ -45,6 +45,9 @@ constexpr int kGroundSamples = 3;
 float YawOf(glm::vec3 forward) { return std::atan2(-forward.x, -forward.z); }
 glm::vec3 ForwardOf(float yaw) { return {-std::sin(yaw), 0.0f, -std::cos(yaw)}; }
 float Wrap(float angle) { return std::remainder(angle, 2.0f * glm::pi<float>()); }
+// How fast the boost's wider view comes and goes (1/s): a kick, not a jolt.
+constexpr float kBoostFovRate = 4.0f;
+
 float Follow(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
 
 }  // namespace
@@ -141,7 +144,9 @@ void ChaseCamera::ThirdPerson(float dt) {
     from.y = AboveGround({from.x, height_ + rise, from.z}, focus, dt);
     height_ = from.y - rise;  // it goes on from the height the ground held it at
     LookAt(EaseClear(focus, from, dt), focus);
-    fieldOfView = glm::mix(TPSMinimumFOV, TPSMaximumFOV, std::clamp(car.speed / TPSFOVSpeed, 0.0f, 1.0f));
+    const float boost = car.boostInput > 0.0f ? TPSBoostFOV : 0.0f;
+    boostFov_ = snap_ ? boost : boostFov_ + (boost - boostFov_) * Follow(kBoostFovRate, dt);
+    fieldOfView = glm::mix(TPSMinimumFOV, TPSMaximumFOV, std::clamp(car.speed / TPSFOVSpeed, 0.0f, 1.0f)) + boostFov_;
 }
 
 glm::vec3 ChaseCamera::Focus() const { return Target()->Obj().Position() + kUp * TPSLookHeight; }

@@ -40,6 +40,7 @@ public:
     float TPSMinimumFOV = 55.0f;
     float TPSMaximumFOV = 70.0f;      // reached at TPSFOVSpeed km/h
     float TPSFOVSpeed = 160.0f;
+    float TPSBoostFOV = 6.0f;         // degrees more while the boost burns, eased in and out
     bool useOrbitInTPSCameraMode = true;
     float orbitReturnDelay = 2.0f;    // seconds after the last orbit before it swings back
     float fixedCameraDistance = 40.0f;  // the fixed camera moves ahead when the car is this far
@@ -102,6 +103,7 @@ private:
     float orbitPitch_ = 0.0f;
     float sinceOrbit_ = 0.0f;
     glm::vec3 fixedSpot_{0.0f};
+    float boostFov_ = 0.0f;   // the boost's share of the field of view now (degrees)
     float shortfall_ = 0.0f;  // how much nearer than wanted the scenery holds it (m)
     std::uint64_t seenTeleports_ = 0;
     glm::vec3 lastCarPlace_{0.0f};

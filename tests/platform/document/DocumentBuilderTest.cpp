@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "platform/render/Texture.hpp"
+#include "platform/render/MeshRenderer.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +218,18 @@ TEST_F(DocumentBuilderTest, AButtonSitsOnTheUiLayerAndTakesATapAtItsRect) {
     EXPECT_EQ(play->GetComponent<Button>()->Calls(), std::vector<std::string>{"Scoreboard.Bump"});
 }
 
+TEST_F(DocumentBuilderTest, ARendererWearsATextureNamedByItsRecipe) {
+    std::filesystem::create_directories(root_ / "textures");
+    Write("textures/tiny.json", R"({"size": 4, "color": [1, 0, 0]})");
+    Scene& scene = Build(R"({"objects": [{"name": "Sign", "components": [
+        {"type": "MeshRenderer", "shape": "plane", "texture": "tiny", "uvScale": [2, 3]}]}]})");
+    const MeshRenderer* shown = scene.Find("Sign")->GetComponent<MeshRenderer>();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->texture, nullptr);
+    EXPECT_EQ(shown->texture->Name(), "tiny");
+    EXPECT_EQ(shown->uvScale, glm::vec2(2.0f, 3.0f));
+}
+
 TEST_F(DocumentBuilderTest, ProblemsNameTheFileThePathAndWhatIsWrong) {
     struct Case {
         const char* document;
@@ -247,6 +261,10 @@ TEST_F(DocumentBuilderTest, ProblemsNameTheFileThePathAndWhatIsWrong) {
          "bad.json: objects[0].components[0].color: expected a color as #rrggbb or #rrggbbaa"},
         {R"({"objects": [], "screens": []})", "bad.json: screens: unknown field"},
         {R"({"objects": [{"name": "A", "include": "ui/missing.json"}]})", "ui/missing.json"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "texture": "../ui/sprites"}]}]})",
+         "bad.json: objects[0].components[0].texture: must name a texture recipe"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "texture": "moon"}]}]})",
+         "bad.json: objects[0].components[0].texture: no texture \"moon\": textures/moon.json"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.document);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletDynamics/Dynamics/btActionInterface.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,13 @@ protected:
     void OnTriggerEntered(SceneObject& other) override { entered.push_back(other.Name()); }
     void OnTriggerExited(SceneObject& other) override { exited.push_back(other.Name()); }
     void OnCollisionBegan(const Collision& c) override { collisions.push_back(c); }
+};
+
+// Counts the Bullet steps of the world it is added to (actions are called once in each).
+struct BulletStepCounter : btActionInterface {
+    int steps = 0;
+    void updateAction(btCollisionWorld*, btScalar) override { ++steps; }
+    void debugDraw(btIDebugDraw*) override {}
 };
 
 class PhysicsFixture : public ::testing::Test {

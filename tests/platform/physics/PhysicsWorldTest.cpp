@@ -237,6 +237,32 @@ TEST_F(PhysicsWorldTest, EnterNearestTriggerRaisesOnBothWithoutMoving) {
     EXPECT_EQ(Physics().EnterNearestTrigger(car.Obj(), "Hurdle"), nullptr);
 }
 
+TEST_F(PhysicsWorldTest, CoarseStepsTakeFewerBulletStepsUnlessAFullOneIsAskedForThatStep) {
+    rr::test::BulletStepCounter counter;
+    Physics().AddAction(counter);
+    const struct {
+        int coarse;
+        bool full;
+        int bulletSteps;
+    } cases[] = {{0, false, 4}, {2, false, 2}, {2, true, 4}, {1, false, 1}, {9, false, 4}};
+    for (const auto& c : cases) {
+        Physics().SetCoarseSubsteps(c.coarse);
+        if (c.full) Physics().RequireFullStep();
+        // What a car works its brakes out with must be the length of the steps that run.
+        EXPECT_FLOAT_EQ(Physics().SubstepDelta(), Clock::kFixedDelta / static_cast<float>(c.bulletSteps));
+        counter.steps = 0;
+        Steps(1);
+        EXPECT_EQ(counter.steps, c.bulletSteps) << "coarse " << c.coarse << (c.full ? ", full step asked" : "");
+    }
+    Physics().SetCoarseSubsteps(2);
+    Physics().RequireFullStep();
+    Steps(1);
+    counter.steps = 0;
+    Steps(1);
+    EXPECT_EQ(counter.steps, 2) << "a full step is asked for one step only";
+    Physics().RemoveAction(counter);
+}
+
 TEST_F(PhysicsWorldTest, MadeOnFirstNeedWhenTheWorldHasNone) {
     World bare;
     Scene& s = bare.CreateScene("bare");

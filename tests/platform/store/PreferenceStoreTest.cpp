@@ -1,6 +1,7 @@
 #include "platform/store/PreferenceStore.hpp"
 
 #include "platform/core/Log.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@ namespace rr {
 namespace {
 
 using test::TempFolder;
+namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -195,20 +199,14 @@ TEST_F(PreferenceStoreTest, ValuesSetJustBeforeAKillAreThereOnTheNextStart) {
     PreferenceStore::SetString("gone", "soon");
     PreferenceStore::Close();
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    const int status = test::RunThenKill([&] {
         if (!PreferenceStore::Open(file_)) _exit(1);
         PreferenceStore::SetInt("old", 2);
         PreferenceStore::SetFloat("speed", 88.5f);
         PreferenceStore::SetString("car", "van");
         PreferenceStore::DeleteKey("gone");
-        raise(SIGKILL);
-        _exit(2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    });
+    ASSERT_TRUE(test::KilledBySigkill(status)) << "child status " << status;
 
     ASSERT_TRUE(PreferenceStore::Open(file_));
     EXPECT_EQ(PreferenceStore::GetInt("old"), 2);
@@ -300,6 +298,35 @@ void MakeWrongTable(PreferenceStoreTest&, const std::string& file) {
     sqlite3_close(db);
 }
 
+// A save as the game leaves it: a few dozen keys of every type.
+void MakeGameSave(const std::string& file) {
+    ASSERT_TRUE(PreferenceStore::Open(file));
+    PreferenceStore::SetString("PrivacyPolicy", "yes");
+    PreferenceStore::SetInt("cash", 4000);
+    PreferenceStore::SetInt("unlockedLevels", 12);
+    PreferenceStore::SetFloat("musicVolume", 0.5f);
+    for (int level = 0; level < 11; ++level) PreferenceStore::SetInt("StarsEarned" + std::to_string(level), 3);
+    for (int car = 0; car < 6; ++car) PreferenceStore::SetInt("Car" + std::to_string(car) + "Owned", car % 2);
+    PreferenceStore::SetString("controls_throttle_key", "W");
+    PreferenceStore::Close();
+}
+
+// SQLite reads the missing end of a last page as zeros: the cut changes a value silently.
+void MakeCutByOneByte(PreferenceStoreTest&, const std::string& file) {
+    MakeGameSave(file);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+}
+
+// A damaged byte in a key puts the keys out of order, which only the full check sees.
+void MakeKeyOutOfOrder(PreferenceStoreTest&, const std::string& file) {
+    MakeGameSave(file);
+    std::string bytes = TempFolder::Read(file);
+    const size_t key = bytes.find("PrivacyPolicy");
+    ASSERT_NE(key, std::string::npos);
+    bytes[key] = 'z';
+    TempFolder::WriteFile(file, bytes);
+}
+
 TEST_P(BadStoreFileTest, IsMovedAsideAndTheStoreStartsOnDefaults) {
     GetParam().make(*this, file_);
     ASSERT_FALSE(HasFailure());
@@ -324,8 +351,28 @@ TEST_P(BadStoreFileTest, IsMovedAsideAndTheStoreStartsOnDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadStoreFileTest,
                          ::testing::Values(BadFile{"Text", MakeText}, BadFile{"OverwrittenPages", MakeOverwrittenPages},
-                                           BadFile{"WrongTable", MakeWrongTable}),
+                                           BadFile{"WrongTable", MakeWrongTable},
+                                           BadFile{"CutByOneByte", MakeCutByOneByte},
+                                           BadFile{"KeyOutOfOrder", MakeKeyOutOfOrder}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Wherever a save is cut, it is refused as damaged rather than loaded with whatever the
+// missing bytes held.
+TEST_F(PreferenceStoreTest, ASaveCutAnywhereIsNeverLoaded) {
+    MakeGameSave(file_);
+    const std::string whole = TempFolder::Read(file_);
+    std::vector<size_t> lengths = {0, whole.size() / 2, whole.size() - 4096, whole.size() - 1};
+    for (size_t length = 1; length < whole.size(); length += 29) lengths.push_back(length);
+    size_t loaded = 0;
+    for (const size_t length : lengths) {
+        TempFolder::WriteFile(file_, whole.substr(0, length));
+        PreferenceStore::Open(file_);
+        if (PreferenceStore::HasKey("cash")) ++loaded;
+        PreferenceStore::Close();
+        for (const auto& aside : folder_.FilesStartingWith("prefs.db.corrupt")) fs::remove(aside);
+    }
+    EXPECT_EQ(loaded, 0u) << "of " << lengths.size() << " cut saves";
+}
 
 TEST_F(PreferenceStoreTest, EachDamagedFileGetsItsOwnAsideName) {
     for (const char* text : {"first bad file", "second bad file", "third bad file"}) {
@@ -344,6 +391,150 @@ TEST_F(PreferenceStoreTest, EachDamagedFileGetsItsOwnAsideName) {
     ASSERT_GE(name.size(), 33u);
     EXPECT_EQ(name[25], 'T');
     EXPECT_EQ(name[32], 'Z');
+}
+
+// ---- saves the player cannot write ------------------------------------------------------
+
+
+struct Snapshot {
+    std::vector<std::string> files;
+    std::string bytes;
+    fs::file_time_type modified;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const fs::path& folder, const std::string& save) {
+    Snapshot snapshot;
+    for (const auto& entry : fs::directory_iterator(folder)) snapshot.files.push_back(entry.path().filename().string());
+    std::sort(snapshot.files.begin(), snapshot.files.end());
+    snapshot.bytes = TempFolder::Read(save);
+    snapshot.modified = fs::last_write_time(save);
+    return snapshot;
+}
+
+// What a read-only start must show: the saved profile, one line, and changes that last
+// for the run without reaching the file.
+std::string CheckReadOnlyStart(const std::string& file) {
+    Log::Clear();
+    if (!PreferenceStore::Open(file)) return "the save was not opened";
+    std::string wrong;
+    if (!PreferenceStore::IsReadOnly()) wrong += "not read-only; ";
+    if (PreferenceStore::GetInt("cash") != 4000 || PreferenceStore::GetInt("StarsEarned10") != 3 ||
+        PreferenceStore::GetString("PrivacyPolicy") != "yes")
+        wrong += "the saved profile was not loaded; ";
+    const bool oneLine = Log::History().size() == 1 && Log::Contains("changes will not be kept") && Log::Contains(file);
+    if (!oneLine) wrong += "not one line saying that changes will not be kept; ";
+    PreferenceStore::SetInt("cash", 1);
+    {
+        PreferenceStore::Batch finish;
+        PreferenceStore::SetInt("StarsEarned10", 1);
+        PreferenceStore::SetInt("unlockedLevels", 13);
+    }
+    PreferenceStore::DeleteKey("musicVolume");
+    if (PreferenceStore::GetInt("cash") != 1 || PreferenceStore::GetInt("unlockedLevels") != 13 ||
+        PreferenceStore::HasKey("musicVolume"))
+        wrong += "changes do not last for the run; ";
+    if (Log::History().size() > 1) wrong += "changes logged: " + Log::History().back().text + "; ";
+    PreferenceStore::Close();
+    return wrong;
+}
+
+struct LockCase {
+    const char* name;
+    bool folder;       // the folder cannot be written (otherwise the file cannot)
+    bool afterAKill;   // the last run was killed, leaving its journal beside the save
+    const char* folderName = "";  // where the save lives inside the test's folder
+};
+
+class ReadOnlySaveTest : public PreferenceStoreTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(ReadOnlySaveTest, LoadsTheSavedProfileAndLeavesTheFileAsItWas) {
+    const fs::path folder = folder_.MakeFolder(GetParam().folderName);
+    fs::permissions(folder_.Path(), fs::perms(0755));
+    file_ = (folder / "prefs.db").string();
+    MakeGameSave(file_);
+    ASSERT_FALSE(HasFailure());
+    if (GetParam().afterAKill) {
+        // The profile's latest values live only in the journal the killed run left.
+        ASSERT_TRUE(PreferenceStore::Open(file_));
+        PreferenceStore::SetInt("cash", 10);
+        PreferenceStore::SetInt("StarsEarned10", 0);
+        PreferenceStore::Close();
+        const int status = test::RunThenKill([&] {
+            if (!PreferenceStore::Open(file_)) _exit(1);
+            PreferenceStore::SetInt("cash", 4000);
+            PreferenceStore::SetInt("StarsEarned10", 3);
+        });
+        ASSERT_TRUE(test::KilledBySigkill(status)) << "child status " << status;
+        ASSERT_TRUE(fs::exists(file_ + "-wal"));
+    }
+    const Snapshot before = Take(folder, file_);
+    const fs::path locked = GetParam().folder ? folder : fs::path(file_);
+
+    const std::string found = test::AsPlayerWhoCannotWrite(folder, locked, [&] { return CheckReadOnlyStart(file_); });
+    if (found.rfind("skip: ", 0) == 0) GTEST_SKIP() << found.substr(6) << "; the read-only start was not run";
+    EXPECT_EQ(found, "");
+    const Snapshot after = Take(folder, file_);
+    EXPECT_EQ(after.files, before.files);
+    EXPECT_TRUE(after.bytes == before.bytes) << "the save's bytes changed";
+    EXPECT_TRUE(after.modified == before.modified) << "the save's time changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ReadOnlySaveTest,
+                         ::testing::Values(LockCase{"Folder", true, false}, LockCase{"File", false, false},
+                                           LockCase{"FileAfterAKill", false, true},
+                                           LockCase{"FolderWithAnOddName", true, false, "Saves ?#%20&"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- links ------------------------------------------------------------------------------
+
+TEST_F(PreferenceStoreTest, ASaveOrItsJournalThatIsALinkIsNeitherReadNorWrittenThrough) {
+    struct Case {
+        const char* name;
+        bool targetExists;
+        const char* linked;  // what of the save is the link
+    };
+    for (const Case c : {Case{"link to a save", true, ""}, Case{"link to nothing", false, ""},
+                         Case{"journal linked to a file", true, "-wal"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = folder_.File(std::string(c.name) + ".db");
+        if (c.targetExists) MakeGameSave(target);
+        const std::string before = c.targetExists ? TempFolder::Read(target) : "";
+        const std::string link = file_ + c.linked;
+        if (*c.linked) MakeGameSave(file_);
+        fs::create_symlink(target, link);
+        Log::Clear();
+
+        EXPECT_FALSE(PreferenceStore::Open(file_));
+        EXPECT_EQ(PreferenceStore::Path(), ":memory:");
+        ASSERT_EQ(Log::History().size(), 1u);
+        EXPECT_NE(Log::History()[0].text.find("symbolic link"), std::string::npos) << Log::History()[0].text;
+        EXPECT_NE(Log::History()[0].text.find(link), std::string::npos);
+        EXPECT_EQ(PreferenceStore::GetInt("cash", -1), -1);
+        PreferenceStore::SetInt("cash", 1);
+        PreferenceStore::Close();
+
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::exists(target), c.targetExists);
+        EXPECT_TRUE(!c.targetExists || TempFolder::Read(target) == before) << "written through the link";
+        EXPECT_TRUE(folder_.FilesStartingWith("prefs.db.corrupt").empty());
+        fs::remove(link);
+        fs::remove(file_);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ASaveInALinkedFolderOpensAsUsual) {
+    const fs::path real = folder_.MakeFolder("real");
+    fs::create_directory_symlink(real, folder_.File("linked"));
+    const std::string save = folder_.File("linked/prefs.db");
+    ASSERT_TRUE(PreferenceStore::Open(save));
+    PreferenceStore::SetInt("cash", 7);
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(save));
+    EXPECT_EQ(PreferenceStore::GetInt("cash"), 7);
+    EXPECT_EQ(PreferenceStore::Path(), save);
+    EXPECT_TRUE(fs::exists(real / "prefs.db"));
+    EXPECT_TRUE(Log::History().empty());
 }
 
 class DefaultPathTest : public ::testing::Test {

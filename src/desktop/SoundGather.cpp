@@ -1,0 +1,95 @@
+#include "desktop/SoundGather.hpp"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "platform/core/Clock.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/sound/AudioClip.hpp"
+#include "platform/sound/AudioListener.hpp"
+#include "platform/sound/AudioSource.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace rr {
+namespace {
+
+// Faster than this between two frames is a jump (a respawn), not motion.
+constexpr float kFastestMetresPerSecond = 150.0f;
+
+bool InSpace(const AudioSource& source) {
+    if (source.category == SoundCategory::Music || source.category == SoundCategory::Ui) return false;
+    const SceneObject& o = source.Obj();
+    const Scene* scene = o.GetScene();
+    if (!scene || scene->BuildIndex() == Scene::kSurvivorsIndex) return false;
+    return !o.GetComponentInParent<Camera>() && !o.GetComponentInParent<RectTransform>();
+}
+
+}  // namespace
+
+glm::vec3 SoundGather::Velocity(const void* key, glm::vec3 position, float dt) {
+    auto last = lastPositions_.find(key);
+    glm::vec3 velocity{0.0f};
+    if (last != lastPositions_.end() && dt > 0.0f) {
+        velocity = (position - last->second) / dt;
+        if (glm::length(velocity) > kFastestMetresPerSecond) velocity = glm::vec3(0.0f);
+    }
+    lastPositions_[key] = position;
+    // Physics steps and frames do not line up: the speed is smoothed over a few frames.
+    glm::vec3& smooth = velocities_[key];
+    smooth += (velocity - smooth) * 0.5f;
+    return smooth;
+}
+
+MixScene SoundGather::Gather(MixSnapshot snapshot) {
+    MixScene scene;
+    scene.snapshot = snapshot;
+    scene.paused = AudioListener::Paused();
+    const float dt = Time::DeltaTime();
+    std::map<const void*, glm::vec3> seen;
+    if (const Camera* camera = Camera::Main()) {
+        const SceneObject& eye = camera->Obj();
+        scene.listener.position = eye.Position();
+        scene.listener.forward = eye.Forward();
+        scene.listener.up = eye.Up();
+        scene.listener.velocity = Velocity(camera, scene.listener.position, dt);
+        seen[camera] = scene.listener.position;
+    }
+    for (const AudioSource* source : AudioSource::LiveSources()) {
+        if (!source->IsActiveAndEnabled() || source->IsPaused()) continue;
+        VoiceRequest base;
+        base.key = source;
+        base.volume = source->MixVolume();
+        base.pitch = std::max(0.05f, source->pitch);
+        base.bus = source->category;
+        base.positional = InSpace(*source);
+        if (base.positional) {
+            base.position = source->Obj().Position();
+            base.velocity = Velocity(source, base.position, dt);
+            seen[source] = base.position;
+        }
+        if (source->IsPlaying() && source->clip && source->PlaybackTime() < source->clip->Length() + 1e-3f) {
+            VoiceRequest v = base;
+            v.clip = source->clip;
+            v.time = source->PlaybackTime();
+            v.loop = source->loop;
+            scene.voices.push_back(std::move(v));
+        }
+        for (const AudioSource::OneShot& shot : source->OneShots()) {
+            if (!shot.clip) continue;
+            VoiceRequest v = base;
+            v.serial = shot.startFrame + 1;
+            v.clip = shot.clip;
+            v.time = shot.time;
+            v.volume *= shot.volumeScale;
+            scene.voices.push_back(std::move(v));
+        }
+    }
+    // Sources gone or no longer placed are forgotten.
+    std::erase_if(lastPositions_, [&](const auto& entry) { return !seen.count(entry.first); });
+    std::erase_if(velocities_, [&](const auto& entry) { return !seen.count(entry.first); });
+    return scene;
+}
+
+}  // namespace rr

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <map>
+
+#include "platform/sound/MixScene.hpp"
+
+namespace rr {
+
+// Reads what is sounding in the world for the mixer, once a frame: every live audio source
+// (its clip, place, volume, pitch, one-shots), where it is and how fast it moves, and the
+// ears on the active camera. Music, the menus' clicks, sources on a camera or a UI object
+// and the game's long-lived services (kept across scene loads) are not placed in space.
+class SoundGather {
+public:
+    MixScene Gather(MixSnapshot snapshot);
+
+private:
+    glm::vec3 Velocity(const void* key, glm::vec3 position, float dt);
+
+    std::map<const void*, glm::vec3> lastPositions_;
+    std::map<const void*, glm::vec3> velocities_;
+};
+
+}  // namespace rr

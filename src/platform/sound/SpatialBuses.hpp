@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound/MixScene.hpp"
+#include "platform/sound/VoicePool.hpp"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace rr {
+
+// The voices placed in space through OpenAL Soft: one loopback device per bus (music, car,
+// effects, menus), so each bus comes out as its own stereo signal for the mixer to balance,
+// duck and limit. A positional voice sits at its object's place, fading with distance and
+// shifting with its and the listener's speed; the others play in the middle of the head.
+// Loopback devices need no sound card: the mixer asks for every sample itself.
+class SpatialBuses {
+public:
+    static constexpr int kBusCount = 4;
+    // Full level within this distance of the listener, then falling off as 1 / distance.
+    static constexpr float kReferenceMetres = 6.0f;
+    static constexpr float kFarthestMetres = 300.0f;
+
+    SpatialBuses() = default;
+    ~SpatialBuses();
+    SpatialBuses(const SpatialBuses&) = delete;
+    SpatialBuses& operator=(const SpatialBuses&) = delete;
+
+    // False, with `note` saying why, when OpenAL Soft offers no loopback rendering.
+    bool Open(int rate, bool hrtf, std::string& note);
+    bool IsOpen() const { return open_; }
+    // Whether positional voices go through head-related filters (asked for and granted).
+    bool HrtfOn() const { return hrtfOn_; }
+
+    // Brings OpenAL's sources in line with the pool's voices and the listener.
+    void Apply(const VoicePool& pool, const std::vector<VoicePool::Voice>& gone, const ListenerPose& listener);
+    // Renders `frames` interleaved stereo frames of each bus into `out[bus]`.
+    void Render(int frames, const std::array<float*, kBusCount>& out);
+    // OpenAL sources in use (playing voices and tails ringing out).
+    size_t SourceCount() const { return playing_.size() + draining_.size(); }
+
+private:
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        unsigned name = 0;
+        int users = 0;
+    };
+    struct Bus {
+        ALCdevice_struct* device = nullptr;
+        ALCcontext_struct* context = nullptr;
+        std::map<const AudioClip*, Buffer> buffers;
+    };
+    struct Source {
+        std::uint64_t voice = 0;
+        int bus = 0;
+        unsigned name = 0;
+        const AudioClip* clip = nullptr;
+        // Held while the source plays it, so no new clip can take its address meanwhile.
+        std::shared_ptr<const AudioClip> keep;
+    };
+
+    void Select(int bus);
+    unsigned BufferFor(int bus, const std::shared_ptr<const AudioClip>& clip);
+    void Release(const Source& source);
+    void Place(const Source& source, const VoicePool::Voice& voice, bool starting);
+    void SetListener(const ListenerPose& listener);
+
+    std::array<Bus, kBusCount> buses_{};
+    std::vector<Source> playing_;
+    std::vector<Source> draining_;  // played out, ringing their last samples
+    int selected_ = -1;
+    int resampler_ = -1;
+    bool open_ = false;
+    bool hrtfOn_ = false;
+};
+
+}  // namespace rr

@@ -1,0 +1,162 @@
+// The mix as a listener hears it: voices placed round the head, fading with distance, the
+// buses balanced, loud effects ducking the music, and no step when a voice ends.
+#include "platform/sound/SoundMixer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "platform/sound/AudioClip.hpp"
+
+namespace rr {
+namespace {
+
+std::shared_ptr<const AudioClip> Tone(float hz, double seconds, float level = 0.5f, int rate = 48000) {
+    std::vector<float> s(size_t(seconds * rate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = level * std::sin(2.0 * std::numbers::pi * hz * double(i) / rate);
+    return std::make_shared<AudioClip>("tone", rate, s, true);
+}
+
+VoiceRequest Voice(const void* key, std::shared_ptr<const AudioClip> clip, SoundCategory bus) {
+    VoiceRequest v;
+    v.key = key;
+    v.clip = std::move(clip);
+    v.volume = 1.0f;
+    v.loop = true;
+    v.bus = bus;
+    return v;
+}
+
+struct Power {
+    double left = 0.0, right = 0.0;
+};
+
+Power Measure(const std::vector<float>& out, size_t from = 0) {
+    Power p;
+    for (size_t i = 2 * from; i + 1 < out.size(); i += 2) {
+        p.left += out[i] * out[i];
+        p.right += out[i + 1] * out[i + 1];
+    }
+    return p;
+}
+
+class SoundMixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string note;
+        ASSERT_TRUE(mixer.Open(false, note)) << note;
+    }
+    std::vector<float> Play(MixScene scene, int frames) {
+        mixer.Submit(std::move(scene));
+        std::vector<float> out(2 * size_t(frames));
+        mixer.Render(out.data(), frames);
+        return out;
+    }
+    SoundMixer mixer;
+    int key = 0;
+};
+
+TEST_F(SoundMixerTest, AVoiceToTheRightIsLouderOnTheRightAndFartherIsQuieter) {
+    auto clip = Tone(300.0f, 1.0);
+    MixScene scene;
+    scene.snapshot = MixSnapshot::Driving;
+    VoiceRequest near = Voice(&key, clip, SoundCategory::Car);
+    near.positional = true;
+    near.position = {4.0f, 0.0f, -1.0f};  // the listener looks down -z: +x is its right
+    scene.voices = {near};
+    const Power close = Measure(Play(scene, 9600), 4800);
+    EXPECT_GT(close.right, 2.0 * close.left);
+    scene.voices[0].position = {40.0f, 0.0f, -10.0f};
+    Play(scene, 4800);
+    const Power far = Measure(Play(scene, 9600), 0);
+    EXPECT_LT(far.right, close.right / 4.0);
+}
+
+TEST_F(SoundMixerTest, AStoppedVoiceEndsWithoutAStep) {
+    MixScene scene;
+    scene.voices = {Voice(&key, Tone(220.0f, 1.0, 0.8f), SoundCategory::Music)};
+    Play(scene, 4800);
+    scene.voices.clear();
+    const std::vector<float> out = Play(scene, 4800);
+    float step = 0.0f;
+    for (size_t i = 2; i < out.size(); i += 2) step = std::max(step, std::abs(out[i] - out[i - 2]));
+    // A 220 Hz tone never moves more than this in a sample; a cut would jump by its whole level.
+    EXPECT_LT(step, 0.06f);
+    const Power tail = Measure(out, 2400);
+    EXPECT_LT(tail.left, 1e-6);
+}
+
+TEST_F(SoundMixerTest, LoudEffectsDuckTheMusic) {
+    MixScene scene;
+    scene.voices = {Voice(&key, Tone(220.0f, 1.0), SoundCategory::Music)};
+    Play(scene, 9600);
+    EXPECT_FLOAT_EQ(mixer.DuckDb(), 0.0f);
+    int other = 0;
+    scene.voices.push_back(Voice(&other, Tone(500.0f, 1.0), SoundCategory::Effect));
+    Play(scene, 9600);
+    EXPECT_LT(mixer.DuckDb(), -3.0f);
+}
+
+TEST_F(SoundMixerTest, EveryClipIsBroughtToOneLoudness) {
+    // A clip made 20 dB quieter is heard as loud as the other once it has been measured.
+    MixScene loud, quiet;
+    loud.voices = {Voice(&key, Tone(440.0f, 1.0, 0.5f), SoundCategory::Music)};
+    quiet.voices = {Voice(&key, Tone(440.0f, 1.0, 0.05f), SoundCategory::Music)};
+    Play(loud, 9600);
+    const Power a = Measure(Play(loud, 9600));
+    SoundMixer other;
+    std::string note;
+    ASSERT_TRUE(other.Open(false, note));
+    other.Submit(quiet);
+    std::vector<float> out(2 * 9600);
+    other.Render(out.data(), 9600);
+    other.Render(out.data(), 9600);
+    const Power b = Measure(out);
+    EXPECT_NEAR(10.0 * std::log10(b.left / a.left), 0.0, 0.5);
+}
+
+TEST_F(SoundMixerTest, ALoopThatTheGameWrapsAheadOfTheMixerPlaysOnWithoutAJump) {
+    // A 0.1 s loop of whole periods; the game reports its place a frame at a time while the
+    // mixer renders buffers ahead of it, so the two are on either side of the seam in turn.
+    auto clip = Tone(200.0f, 0.1, 0.8f);
+    MixScene scene;
+    scene.voices = {Voice(&key, clip, SoundCategory::Music)};
+    std::vector<float> all;
+    double game = 0.0;
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.voices[0].time = std::fmod(game, 0.1);
+        mixer.Submit(scene);
+        std::vector<float> out(2 * 1024);
+        if (frame % 2 == 0) {
+            mixer.Render(out.data(), 1024);
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        game += 1.0 / 60.0;
+    }
+    float step = 0.0f;
+    for (size_t i = 2 * 4800; i < all.size(); i += 2) step = std::max(step, std::abs(all[i] - all[i - 2]));
+    EXPECT_LT(step, 0.08f);
+}
+
+TEST_F(SoundMixerTest, HeadRelatedFiltersStillPutARightSoundOnTheRight) {
+    SoundMixer withHrtf;
+    std::string note;
+    ASSERT_TRUE(withHrtf.Open(true, note)) << note;
+    if (!withHrtf.HrtfOn()) GTEST_SKIP() << note;
+    MixScene scene;
+    VoiceRequest v = Voice(&key, Tone(600.0f, 1.0), SoundCategory::Car);
+    v.positional = true;
+    v.position = {5.0f, 0.0f, 0.0f};
+    scene.voices = {v};
+    withHrtf.Submit(scene);
+    std::vector<float> out(2 * 9600);
+    withHrtf.Render(out.data(), 9600);
+    const Power p = Measure(out, 4800);
+    EXPECT_GT(p.right, 2.0 * p.left);
+}
+
+}  // namespace
+}  // namespace rr
