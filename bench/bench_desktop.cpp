@@ -6,13 +6,17 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_desktop
 // Each reports the median and 95th percentile of its frames, the processor time a frame
-// takes over all threads, and the process's peak memory.
+// takes over all threads, the process's peak memory and the UI's draw calls; the pause
+// card over the driving level comes after it, and the last case gives each screen's median
+// over the driving frame's (the goal: at most 1.5).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -96,7 +100,13 @@ double ProcessCpuSeconds() {
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-void Measure(benchmark::State& state, WindowedGame& game) {
+// Each case's median frame, for the ratios at the end.
+std::map<std::string, double>& Medians() {
+    static std::map<std::string, double> medians;
+    return medians;
+}
+
+void Measure(benchmark::State& state, WindowedGame& game, const std::string& name) {
     std::vector<double> frames;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -113,6 +123,8 @@ void Measure(benchmark::State& state, WindowedGame& game) {
     // clock on a machine that is busy with other things.
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(frames.size());
     state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
+    Medians()[name] = frames[frames.size() / 2] * 1e3;
+    state.counters["ui_draw_calls"] = double(game.view.Ui().DrawCalls());
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)] * 1e3;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -161,7 +173,7 @@ void BM_DesktopMenuFrame(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    Measure(state, game);
+    Measure(state, game, "menu");
 }
 BENCHMARK(BM_DesktopMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -178,7 +190,7 @@ void BM_DesktopMenuAfterNoticeFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 60; ++i) game.session->Frame();
-    Measure(state, game);
+    Measure(state, game, "menu_after_notice");
 }
 BENCHMARK(BM_DesktopMenuAfterNoticeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -194,7 +206,7 @@ void BM_DesktopGarageFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 60; ++i) game.session->Frame();
-    Measure(state, game);
+    Measure(state, game, "garage");
 }
 BENCHMARK(BM_DesktopGarageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -204,9 +216,25 @@ void BM_DesktopLevelDrivingFrame(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    Measure(state, game);
+    Measure(state, game, "driving");
 }
 BENCHMARK(BM_DesktopLevelDrivingFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The pause card over the level the autopilot was driving.
+void BM_DesktopPauseFrame(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready || !Gameplay::Instance) {
+        state.SkipWithError(game.ready ? "no level is running" : game.error.c_str());
+        return;
+    }
+    if (const OpResult error = Operations::Call("Gameplay.Pause"); !error) {
+        state.SkipWithError(error.message().c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) game.session->Frame();
+    Measure(state, game, "pause");
+}
+BENCHMARK(BM_DesktopPauseFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The level frame at each quality preset (0 low, 1 medium, 2 high), the level loaded afresh at
 // it (the scenery's density is chosen as the world is built), and how many bare frames it is.
@@ -217,11 +245,26 @@ void BM_DesktopLevelDrivingFrameAtQuality(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    Measure(state, game);
+    Measure(state, game, "driving_at_quality_" + std::to_string(state.range(0)));
     state.counters["triangles"] = double(game.view.Renderer().DrawnTriangles());
     if (bareFrameMs > 0.0) state.counters["x_bare"] = state.counters["median_ms"] / bareFrameMs;
 }
 BENCHMARK(BM_DesktopLevelDrivingFrameAtQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1)->Arg(2);
+
+// Each screen's median frame over the driving frame's, from the cases above in this run.
+void BM_DesktopScreenRatios(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    const auto& medians = Medians();
+    const auto driving = medians.find("driving");
+    if (driving == medians.end() || driving->second <= 0.0) {
+        state.SkipWithError("the driving frame was not measured");
+        return;
+    }
+    for (const auto& [name, median] : medians)
+        if (name != "driving") state.counters[name + "_over_driving"] = median / driving->second;
+}
+BENCHMARK(BM_DesktopScreenRatios)->Iterations(1);
 
 }  // namespace
 

@@ -39,10 +39,12 @@ std::string FindFont() {
 }  // namespace
 
 bool DesktopView::Open(const std::string& assetsRoot, std::string& error) {
-    if (!window_.Open("Ramp Rush", error)) return false;
+    if (!window_.Open(kTitle, error)) return false;
     std::string note;
     if (!painter_.Init(FindFont(), (std::filesystem::path(assetsRoot) / "ui" / "sprites.json").string(), note))
         Log::Error("Desktop: " + note);
+    uiReady_ = ui_.Init(note);
+    if (!uiReady_) Log::Error("Desktop: the canvases go through ImGui's renderer: " + note);
     sceneReady_ = renderer_.Init(note);
     if (!sceneReady_) Log::Error("Desktop: the 3D pass is off: " + note);
     return true;
@@ -89,7 +91,10 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
         ClearWindow(size, clear);  // nothing of the 3D scene would show
     }
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (uiReady_)
+        ui_.Render(*ImGui::GetDrawData(), size);
+    else
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void DesktopView::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }

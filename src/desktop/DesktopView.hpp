@@ -9,6 +9,7 @@
 #include "desktop/SceneGather.hpp"
 #include "desktop/SceneRenderer.hpp"
 #include "desktop/UiPainter.hpp"
+#include "desktop/UiRenderer.hpp"
 
 struct ImDrawList;
 
@@ -22,6 +23,8 @@ class World;
 // DesktopInput, which asks the overlay first.
 class DesktopView {
 public:
+    static constexpr const char* kTitle = "Ramp Rush";
+
     // Opens the window and readies the passes. `assetsRoot` holds ui/sprites.json.
     bool Open(const std::string& assetsRoot, std::string& error);
     bool IsOpen() const { return window_.IsOpen(); }
@@ -39,6 +42,7 @@ public:
     float RenderScale() const { return renderScale_; }
     void SetFpsCounter(bool on) { fpsCounter_ = on; }
     AdOverlay& Overlay() { return overlay_; }
+    const UiRenderer& Ui() const { return ui_; }
     glm::vec2 ScreenSize() const { return glm::vec2(window_.DrawableSize()); }
     const SceneFrame& LastScene() const { return frame_; }
     // Whether the last frame drew its 3D scene at a fraction of the window's size, behind a
@@ -63,10 +67,12 @@ private:
     DesktopWindow window_;
     SceneRenderer renderer_;
     UiPainter painter_;
+    UiRenderer ui_;
     AdOverlay overlay_;
     BackdropTarget backdrop_;
     SceneFrame frame_;
     bool sceneReady_ = false;
+    bool uiReady_ = false;
     bool backdropReduced_ = false;
     float renderScale_ = 1.0f;
     bool fpsCounter_ = false;
