@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "desktop/DesktopInput.hpp"
 #include "desktop/DesktopView.hpp"
 #include "desktop/SoundOutput.hpp"
+#include "loading/BuildIndex.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/assets/Assets.hpp"
 #include "platform/assets/AssetPaths.hpp"
@@ -32,6 +34,22 @@ using WallClock = std::chrono::steady_clock;
 
 // A frame longer than this (a stall, a dragged window) counts as this long.
 constexpr double kLongestFrame = 0.1;
+
+// Set (to anything) in the environment, the window quits once it has shown its first frame
+// of the main menu that a player can use, saying so on a line: how the start-up is timed.
+constexpr const char* kQuitAtMenu = "RAMPRUSH_QUIT_AT_MENU";
+
+bool QuitAtMenuAsked() {
+    const char* value = std::getenv(kQuitAtMenu);
+    return value && *value;
+}
+
+// The main menu is in and the loading screen over it gone: a click now reaches the menu.
+// The classic edition's build is too short to have the main menu there: never for it.
+bool MenuInteractive(const World& world) {
+    return world.SceneCountInBuild() >= BuildIndex::kFirstLevel && world.SceneByBuildIndex(BuildIndex::kMainMenu) &&
+           !world.SceneByBuildIndex(BuildIndex::kLoading);
+}
 
 struct DesktopSettings {
     int frameRate = 60;
@@ -59,14 +77,20 @@ struct Face {
     SoundOutput sound;
     AudioRender render;  // instead of the device, with --audio-out
     MixSnapshotReader snapshot;
+    // The sound device opening beside the first frames (it can take a tenth of a second);
+    // the sound is handed over once it is open. Gone before `sound` is.
+    std::future<std::string> soundOpening;
     DesktopSettings settings;
     float lastDelta = 1.0f / 60.0f;
     int appliedDisplay = -1;
+    bool menuShown = false;  // a frame of the usable main menu has been presented
 
     // While the window is up the game runs on a desktop, which opens store pages on the web.
     ~Face() { Application::SetOnDesktop(false); }
 
-    bool Open(std::ostream& err, const DesktopFace::Sound& choice) {
+    // `soundBeside`: the sound device opens on a thread of its own while the game starts;
+    // otherwise (scripted runs, which must go the same way every time) before Open returns.
+    bool Open(std::ostream& err, const DesktopFace::Sound& choice, bool soundBeside) {
         Application::SetOnDesktop(true);
         try {
             settings = ReadSettings();
@@ -89,8 +113,22 @@ struct Face {
             }
             return true;
         }
-        std::string note;
-        sound.Open(choice.hrtf, note);
+        soundOpening = std::async(std::launch::async, [this, hrtf = choice.hrtf] {
+            std::string note;
+            sound.Open(hrtf, note);
+            return note;
+        });
+        if (!soundBeside) soundOpening.wait();
+        SoundOpened();
+        return true;
+    }
+
+    // Whether the sound device has finished opening (said in the log when it has).
+    bool SoundOpened() {
+        if (!soundOpening.valid()) return true;
+        using namespace std::chrono_literals;
+        if (soundOpening.wait_for(0s) != std::future_status::ready) return false;
+        const std::string note = soundOpening.get();
         if (!note.empty()) Log::Info("Sound: " + note);
         return true;
     }
@@ -122,15 +160,17 @@ struct Face {
         ApplyDisplay();
         if (render.IsOpen()) {
             render.Frame(world, Time::UnscaledDeltaTime());
-        } else {
+        } else if (SoundOpened()) {
             sound.Sync(snapshot.Read(world));
         }
+        const bool menu = MenuInteractive(world);
         view.Draw(world, input.Pressed(), lastDelta);
         view.Present();
+        menuShown = menuShown || menu;
     }
 
-    void Attach(GameSession& session) {
-        session.SetOnBoot([this](World& world) { world.SetDrawHook([this, &world] { DrawStep(world); }); });
+    void Attach(World& world) {
+        world.SetDrawHook([this, &world] { DrawStep(world); });
     }
 };
 
@@ -150,6 +190,19 @@ void AddInputCommands(ScenarioRunner& runner, GameSession& session, Face& face) 
     });
 }
 
+// The boot's first frames need no picture: they run, as the wall clock goes, while the
+// window is still opening, up to the main menu.
+void RunWhileTheWindowOpens(GameSession& session, const World& world) {
+    auto last = WallClock::now();
+    while (DesktopWindow::OpeningAhead() && !MenuInteractive(world)) {
+        const auto now = WallClock::now();
+        const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+        last = now;
+        session.Frame({}, delta > 0.0 ? delta : GameSession::kFrameSeconds);
+        AudioSource::TakeStartedEffects();
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> DesktopFace::EscapePresses() {
@@ -160,6 +213,8 @@ std::vector<std::string> DesktopFace::EscapePresses() {
         return {};
     }
 }
+
+void DesktopFace::OpenWindowAhead() { DesktopWindow::OpenAhead(DesktopView::kTitle); }
 
 bool DesktopFace::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -177,16 +232,26 @@ bool DesktopFace::ValidShotName(const std::string& name) {
 
 int DesktopFace::Play(GameSession& session, std::ostream& out, std::ostream& err, const Sound& sound) {
     Face face;
-    if (!face.Open(err, sound)) return 2;
-    out << "Ramp Rush: playing in a window (F11 full screen, Esc pause, C camera)" << std::endl;
-    face.Attach(session);
+    Application::SetOnDesktop(true);
+    // The scenes built before the window is up are built at the player's quality preset too.
+    if (!QualitySettings::Current().chosenForRun) QualitySettings::Current().preset = DisplaySettings::Load().quality;
     session.Boot();
     World* world = session.GetWorld();
+    // A sound file being written hears every frame, from the first: it waits for the window.
+    if (!sound.audioOut) RunWhileTheWindowOpens(session, *world);
+    if (!face.Open(err, sound, true)) return 2;
+    out << "Ramp Rush: playing in a window (F11 full screen, Esc pause, C camera)" << std::endl;
+    face.Attach(*world);
     const double frame = 1.0 / face.settings.frameRate;
+    const bool quitAtMenu = QuitAtMenuAsked();
     auto last = WallClock::now();
     auto next = last;
     bool quit = false;
     while (!quit && !Application::QuitRequested()) {
+        if (quitAtMenu && face.menuShown) {
+            out << "Ramp Rush: the main menu is up" << std::endl;
+            break;
+        }
         const auto now = WallClock::now();
         const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
         last = now;
@@ -210,7 +275,7 @@ int DesktopFace::Play(GameSession& session, std::ostream& out, std::ostream& err
 int DesktopFace::PlayScript(GameSession& session, std::istream& script, const std::string& shotsDir,
                             std::ostream& out, std::ostream& err, const Sound& sound) {
     Face face;
-    if (!face.Open(err, sound)) return ScenarioRunner::kUsage;
+    if (!face.Open(err, sound, false)) return ScenarioRunner::kUsage;
     std::error_code ec;
     std::filesystem::create_directories(shotsDir, ec);
     if (ec) {

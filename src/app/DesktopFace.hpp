@@ -26,6 +26,9 @@ public:
     // Whether a display is there to open a window on (X11 or Wayland).
     static bool DisplayAvailable();
 
+    // Starts opening the window while the caller reads the game's data (Play and PlayScript
+    // take it over); nothing else may use SDL's video meanwhile.
+    static void OpenWindowAhead();
     // Plays until the window closes or the game quits, frames following the wall clock.
     // Returns 0, or 2 when no window could be opened (said on `err`).
     static int Play(GameSession& session, std::ostream& out, std::ostream& err, const Sound& sound = {});

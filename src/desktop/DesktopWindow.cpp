@@ -4,6 +4,10 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace rr {
 namespace {
@@ -34,10 +38,76 @@ void SetContextAttributes(int samples) {
 
 }  // namespace
 
+// A window being opened on its thread; joined and closed at the latest when the process ends.
+struct DesktopWindow::Ahead {
+    std::mutex mutex;
+    std::thread thread;
+    DesktopWindow window;
+    std::string error;
+    bool opened = false;
+    std::atomic<bool> done{false};
+
+    ~Ahead() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+DesktopWindow::Ahead& DesktopWindow::Pending() {
+    static Ahead ahead;
+    return ahead;
+}
+
 DesktopWindow::~DesktopWindow() { Close(); }
+
+void DesktopWindow::OpenAhead(const std::string& title) {
+    Ahead& ahead = Pending();
+    const std::lock_guard lock(ahead.mutex);
+    if (ahead.thread.joinable() || ahead.opened) return;
+    ahead.thread = std::thread([&ahead, title] {
+        ahead.opened = ahead.window.OpenHere(title, ahead.error);
+        // The context is made current again on the thread that draws.
+        if (ahead.opened) SDL_GL_MakeCurrent(ahead.window.window_, nullptr);
+        ahead.done = true;
+    });
+}
+
+bool DesktopWindow::OpeningAhead() {
+    Ahead& ahead = Pending();
+    const std::lock_guard lock(ahead.mutex);
+    return ahead.thread.joinable() && !ahead.done;
+}
+
+bool DesktopWindow::TakeOverAhead(std::string& error) {
+    Ahead& ahead = Pending();
+    const std::lock_guard lock(ahead.mutex);
+    if (!ahead.thread.joinable()) return false;
+    ahead.thread.join();
+    if (!ahead.opened) {
+        error = std::exchange(ahead.error, {});
+        return true;
+    }
+    ahead.opened = false;
+    DesktopWindow& from = ahead.window;
+    window_ = std::exchange(from.window_, nullptr);
+    context_ = std::exchange(from.context_, nullptr);
+    imgui_ = std::exchange(from.imgui_, nullptr);
+    videoInit_ = std::exchange(from.videoInit_, false);
+    imguiRenderer_ = std::exchange(from.imguiRenderer_, false);
+    vsync_ = from.vsync_;
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        error = std::string("cannot use the window's OpenGL context: ") + SDL_GetError();
+        Close();
+    }
+    return true;
+}
 
 bool DesktopWindow::Open(const std::string& title, std::string& error) {
     if (window_) return true;
+    if (TakeOverAhead(error)) return window_ != nullptr;
+    return OpenHere(title, error);
+}
+
+bool DesktopWindow::OpenHere(const std::string& title, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;

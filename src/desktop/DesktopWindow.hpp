@@ -22,7 +22,14 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     // Opens the window and its context; on failure `error` says why and nothing is left open.
+    // A window opened ahead is taken over (its title stays).
     bool Open(const std::string& title, std::string& error);
+    // Starts opening a window on a thread of its own, for the next Open to take over: the
+    // driver's loading and the context take a good part of a second on a software renderer,
+    // time in which the game can read its data. Nothing else may use SDL's video until then.
+    static void OpenAhead(const std::string& title);
+    // Whether a window opened ahead is still on its way.
+    static bool OpeningAhead();
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
 
@@ -39,6 +46,10 @@ public:
     void Present();
 
 private:
+    struct Ahead;
+    static Ahead& Pending();
+    bool OpenHere(const std::string& title, std::string& error);
+    bool TakeOverAhead(std::string& error);
     bool CreateContext(std::string& error);
 
     SDL_Window* window_ = nullptr;
