@@ -113,13 +113,17 @@ struct Face {
             }
             return true;
         }
+        if (!soundBeside) {
+            std::string note;
+            sound.Open(choice.hrtf, note);
+            if (!note.empty()) Log::Info("Sound: " + note);
+            return true;
+        }
         soundOpening = std::async(std::launch::async, [this, hrtf = choice.hrtf] {
             std::string note;
             sound.Open(hrtf, note);
             return note;
         });
-        if (!soundBeside) soundOpening.wait();
-        SoundOpened();
         return true;
     }
 

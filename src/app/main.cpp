@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         // A player's window opens addresses with the desktop; scripted runs only log them.
         const bool scripted = cl->script.has_value();
         GameSession session({argv[0], cl->prefs, cl->assets, build, scripted, cl->adTestScreen});
-        DesktopFace::OpenWindowAhead();
+        if (!scripted) DesktopFace::OpenWindowAhead();  // a script goes the same way every time
         if (!session.Prepare(error)) {
             std::cerr << "ramprush: " << error << "\n";
             return 2;
