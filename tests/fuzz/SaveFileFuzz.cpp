@@ -1,11 +1,14 @@
 // Any bytes as the save file: it opens (a damaged one set aside for a fresh store), every
-// key it holds can be read, and a value set then is there when the save is opened again.
+// key it holds can be read, and a value set then is read back and is there when the save is
+// opened again, unless the write failed with an error line naming the key (a save whose
+// header forbids writing, say): a value is never lost without a word.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "fuzz/FuzzData.hpp"
 #include "fuzz/FuzzTarget.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
 namespace fs = std::filesystem;
@@ -26,6 +29,12 @@ struct SaveFolder {
     }
 };
 
+bool ErrorNames(const std::string& key) {
+    for (const rr::LogLine& line : rr::Log::History())
+        if (line.level == rr::LogLevel::Error && line.text.find(key) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 RR_FUZZ_TARGET(save_file) {
@@ -37,9 +46,10 @@ RR_FUZZ_TARGET(save_file) {
     const bool onDisk = PreferenceStore::Open(file);
     for (const PreferenceStore::Entry& entry : PreferenceStore::All()) PreferenceStore::HasKey(entry.key);
     PreferenceStore::SetInt("fuzz.check", 7);
-    if (PreferenceStore::GetInt("fuzz.check") != 7) rr::fuzz::FuzzData::Fail("a value set is not read back");
+    const bool kept = PreferenceStore::GetInt("fuzz.check") == 7;
+    if (!kept && !ErrorNames("fuzz.check")) rr::fuzz::FuzzData::Fail("a value set is lost without an error line");
     PreferenceStore::Close();
-    if (!onDisk) return;
+    if (!onDisk || !kept) return;
     PreferenceStore::Open(file);
     if (PreferenceStore::GetInt("fuzz.check") != 7) rr::fuzz::FuzzData::Fail("a value set is lost when the save is opened again");
     PreferenceStore::Close();
