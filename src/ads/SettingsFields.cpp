@@ -16,7 +16,8 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 void SettingsFields::OnlyKnown(const JsonReader& reader, std::initializer_list<const char*> known) {
     (void)reader.Has("");  // reports a value that is not an object at all
-    for (const auto& [key, value] : reader.Json().items()) {
+    for (const auto& item : reader.Json().items()) {
+        const std::string& key = item.key();
         if (key.rfind('_', 0) == 0) continue;  // a note for people
         const bool found = std::any_of(known.begin(), known.end(), [&](const char* name) { return key == name; });
         if (!found) reader.Fail(key, "is not a known field");

@@ -36,6 +36,9 @@ protected:
         consent = std::make_shared<SimulatedConsent>(options);
         ConsentSdk::Install(consent);
         context = ImGui::CreateContext();
+        // As the window does: no imgui.ini, which tests running side by side would write
+        // and read in the same folder at once.
+        ImGui::GetIO().IniFilename = nullptr;
         std::string error;
         painter.Init("", "", error);  // ImGui's own font: no font file needed here
         ImGui::GetIO().DisplaySize = ImVec2(kScreen.x, kScreen.y);

@@ -27,6 +27,9 @@ class UiPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         context = ImGui::CreateContext();
+        // As the window does: no imgui.ini, which tests running side by side would write
+        // and read in the same folder at once.
+        ImGui::GetIO().IniFilename = nullptr;
         std::string error;
         painter.Init("", "", error);
         unsigned char* pixels = nullptr;

@@ -30,7 +30,8 @@ bool JsonReader::Has(const std::string& key) const {
 
 void JsonReader::AllowOnly(std::initializer_list<const char*> keys) const {
     RequireObject();
-    for (const auto& [key, unused] : json_->items()) {
+    for (const auto& item : json_->items()) {
+        const std::string& key = item.key();
         if (key.starts_with('_')) continue;
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) Fail(key, "unknown field");
     }
