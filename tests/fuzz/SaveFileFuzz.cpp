@@ -1,7 +1,8 @@
 // Any bytes as the save file: it opens (a damaged one set aside for a fresh store), every
 // key it holds can be read, and a value set then is read back and is there when the save is
-// opened again, unless the write failed with an error line naming the key (a save whose
-// header forbids writing, say): a value is never lost without a word.
+// opened again, unless the save was opened read-only (a header that forbids writing, say),
+// which the store announces, or the write failed with an error line naming the key: a value
+// is never lost without a word.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,8 +49,10 @@ RR_FUZZ_TARGET(save_file) {
     PreferenceStore::SetInt("fuzz.check", 7);
     const bool kept = PreferenceStore::GetInt("fuzz.check") == 7;
     if (!kept && !ErrorNames("fuzz.check")) rr::fuzz::FuzzData::Fail("a value set is lost without an error line");
+    const bool readOnly = PreferenceStore::IsReadOnly();
+    if (readOnly && !PreferenceStore::TakeReadOnlyNotice()) rr::fuzz::FuzzData::Fail("a read-only save is not announced");
     PreferenceStore::Close();
-    if (!onDisk || !kept) return;
+    if (!onDisk || !kept || readOnly) return;
     PreferenceStore::Open(file);
     if (PreferenceStore::GetInt("fuzz.check") != 7) rr::fuzz::FuzzData::Fail("a value set is lost when the save is opened again");
     PreferenceStore::Close();

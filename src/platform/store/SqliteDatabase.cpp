@@ -236,6 +236,11 @@ bool SqliteDatabase::Open(const std::string& path, const std::string& what, cons
     } else if (rc == SQLITE_OK && readOnly) {
         Log::Error("The " + what + " " + path + " is read-only (" + notWritable +
                    "); loaded it as it is, but changes will not be kept");
+    } else if (rc == SQLITE_OK && sqlite3_db_readonly(db.get(), "main") == 1) {
+        // A header from a newer writer lets SQLite read the file but never write it.
+        readOnly = true;
+        Log::Error("The " + what + " " + path +
+                   " is read-only (its header forbids writing); loaded it as it is, but changes will not be kept");
     }
     if (rc != SQLITE_OK) return OpenInMemory(path, what, setup, error);
     db_ = db.release();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -485,6 +486,21 @@ INSTANTIATE_TEST_SUITE_P(Locks, ReadOnlySaveTest,
                                            LockCase{"FileAfterAKill", false, true},
                                            LockCase{"FolderWithAnOddName", true, false, "Saves ?#%20&"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A header from a newer writer (its write version above 2) lets SQLite read the save but
+// never write it: the store must say so instead of losing every change in silence.
+TEST_F(PreferenceStoreTest, ASaveWhoseHeaderForbidsWritingLoadsReadOnly) {
+    MakeGameSave(file_);
+    ASSERT_FALSE(HasFailure());
+    {
+        std::fstream save(file_, std::ios::in | std::ios::out | std::ios::binary);
+        save.seekp(18);
+        save.put(char(3));
+    }
+    const std::string bytes = TempFolder::Read(file_);
+    EXPECT_EQ(CheckReadOnlyStart(file_), "");
+    EXPECT_TRUE(TempFolder::Read(file_) == bytes) << "the save's bytes changed";
+}
 
 // ---- links ------------------------------------------------------------------------------
 
