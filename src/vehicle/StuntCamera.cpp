@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/SceneObject.hpp"
+#include "platform/vehicle_kit/CarController.hpp"
 #include "platform/vehicle_kit/CinematicCamera.hpp"
+#include "vehicle/BonnetView.hpp"
 #include "vehicle/StuntCar.hpp"
 
 namespace rr {
@@ -40,6 +42,11 @@ void StuntCamera::ThirdPerson(float dt) {
         // Reversing through the air: the camera stays where it is.
     }
     ChaseCamera::ThirdPerson(dt);
+}
+
+void StuntCamera::FirstPerson() {
+    const CarController& car = *Target();
+    Obj().SetPositionAndRotation(car.Obj().TransformPoint(BonnetView::Eye(car.Template())), car.Obj().Rotation());
 }
 
 void StuntCamera::UpdateOtherMode(CameraMode mode, float /*dt*/) {

@@ -8,7 +8,8 @@ class StuntCar;
 
 // The game's chase camera: the kit's modes plus Finish (6), which stands where it is and
 // keeps the car in view; in third person it backs off and rises while the car is in the air,
-// and further still over a wreck, always gliding, never jumping.
+// and further still over a wreck, always gliding, never jumping. In first person it rides over
+// the bonnet (BonnetView) rather than in the seat, where the car's own body would fill the view.
 class StuntCamera : public ChaseCamera {
 public:
     static constexpr CameraMode Finish = static_cast<CameraMode>(6);
@@ -35,6 +36,7 @@ protected:
     void OnCreated() override;
     void OnDestroyed() override;
     void ThirdPerson(float dt) override;
+    void FirstPerson() override;
     void UpdateOtherMode(CameraMode mode, float dt) override;
 
 private:

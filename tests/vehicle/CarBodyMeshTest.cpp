@@ -14,9 +14,12 @@
 
 #include "platform/render/Mesh.hpp"
 #include "platform/render/MeshMaker.hpp"
+#include "vehicle/MeshRays.hpp"
 
 namespace rr {
 namespace {
+
+using test::Blocked;
 
 const std::array<const char*, 5> kCars{"rookie", "sprinter", "bulldog", "viper", "thunder"};
 
@@ -34,28 +37,6 @@ float TopAt(const Mesh& body, float share) {
     for (const glm::vec3& p : body.positions)
         if (std::abs(p.z - z) < 0.06f) top = std::max(top, p.y);
     return top;
-}
-
-// Whether the segment from `from` to `to` passes through a triangle of `mesh` before it
-// gets there.
-bool Blocked(const Mesh& mesh, glm::vec3 from, glm::vec3 to) {
-    const glm::vec3 dir = to - from;
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
-                        c = mesh.positions[mesh.indices[i + 2]];
-        const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
-        const float det = glm::dot(e1, p);
-        if (std::abs(det) < 1e-9f) continue;
-        const glm::vec3 s = from - a;
-        const float u = glm::dot(s, p) / det;
-        if (u < 0.0f || u > 1.0f) continue;
-        const glm::vec3 q = glm::cross(s, e1);
-        const float v = glm::dot(dir, q) / det;
-        if (v < 0.0f || u + v > 1.0f) continue;
-        const float t = glm::dot(e2, q) / det;
-        if (t > 1e-4f && t < 0.999f) return true;
-    }
-    return false;
 }
 
 // The share of points on a wheel's outer face and tread that `eye` sees past the body.
