@@ -13,6 +13,7 @@
 #include "desktop/DesktopInput.hpp"
 #include "desktop/DesktopView.hpp"
 #include "desktop/SoundOutput.hpp"
+#include "platform/sound/AudioClip.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/assets/Assets.hpp"
 #include "platform/assets/AssetPaths.hpp"
@@ -73,7 +74,8 @@ struct Face {
         }
         input.OpenPads((AssetPaths::Root() / "settings" / "gamecontrollerdb.txt").string());
         std::string note;
-        sound.Open(note);
+        // Clips are synthesised as they start only where they can be heard.
+        AudioClip::SetPrepareOnPlay(sound.Open(note));
         if (!note.empty()) Log::Info("Sound: " + note);
         return true;
     }
