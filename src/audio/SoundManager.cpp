@@ -104,7 +104,13 @@ void SoundManager::PauseMusic() {
 
 void SoundManager::PauseMusicSmooth() { StartFade(musicVolume, 0.0f, kMusicFallSeconds, MusicSource, false); }
 
-void SoundManager::ResumeMusic() { StartFade(0.0f, musicVolume, kMusicRiseSeconds, MusicSource, true); }
+void SoundManager::ResumeMusic() {
+    // The wreck paused the track: it rises again from where it was, not from its start.
+    const bool paused = MusicSource && MusicSource->IsPaused();
+    const float at = paused ? MusicSource->PlaybackTime() : 0.0f;
+    StartFade(0.0f, musicVolume, kMusicRiseSeconds, MusicSource, true);
+    if (paused) MusicSource->SetPlaybackTime(at);
+}
 
 void SoundManager::StartFade(float a, float b, float seconds, AudioSource* audioSource, bool playAudioSource) {
     if (!audioSource) return;

@@ -63,6 +63,7 @@ public:
     void PlayMusicSmooth();
     void PauseMusic();
     void PauseMusicSmooth();
+    // Fades the music in again; a paused track goes on from where it was paused.
     void ResumeMusic();
 
     // The fade: each frame the volume moves a growing share of the way from its current level

@@ -79,7 +79,7 @@ const char* KindName(LayerKind kind) {
     return "";
 }
 
-ClipLayer ReadLayer(JsonReader& r) {
+ClipLayer ReadAnyLayer(JsonReader& r) {
     r.AllowOnly({"type", "wave", "color", "freq", "endFreq", "vibrato", "cutoff", "endCutoff", "start", "length",
                  "envelope", "gain", "notes", "repeat", "seed", "detune", "filter", "engine"});
     ClipLayer l;
@@ -185,7 +185,7 @@ double ClipRecipe::TotalLength() const { return ClipLength(*this, ThrowInvalid);
 
 namespace {
 
-ClipSpace ReadSpace(const JsonReader& r) {
+ClipSpace ReadRoom(const JsonReader& r) {
     r.AllowOnly({"reverb", "room", "echo", "echoDelay", "echoFeedback"});
     ClipSpace s;
     s.reverb = r.Float("reverb", s.reverb, 0.0f, 1.0f);
@@ -225,6 +225,10 @@ std::vector<float> EngineVoice::ReadFiring(const JsonReader& r, int cylinders) {
     return firing;
 }
 
+ClipLayer ClipRecipe::ReadLayer(JsonReader& reader) { return ReadAnyLayer(reader); }
+
+ClipSpace ClipRecipe::ReadSpace(const JsonReader& reader) { return ReadRoom(reader); }
+
 std::string ClipRecipe::Fingerprint() const {
     Bytes b;
     b << sampleRate << length << gain << normalize << loop << arrangement << space << layers.size();
@@ -252,8 +256,8 @@ ClipRecipe ClipRecipe::FromJson(JsonReader& reader) {
     r.loop = reader.Bool("loop", r.loop);
     r.arrangement = reader.Enum<Arrangement>(
         "arrangement", {{"mix", Arrangement::Mix}, {"sequence", Arrangement::Sequence}}, r.arrangement);
-    r.layers = reader.Array("layers", ReadLayer);
-    if (reader.Has("space")) r.space = ReadSpace(reader.Object("space"));
+    r.layers = reader.Array("layers", ReadAnyLayer);
+    if (reader.Has("space")) r.space = ReadRoom(reader.Object("space"));
     const auto fail = [&](const std::string& key, const std::string& problem) { reader.Fail(key, problem); };
     if (ClipLength(r, fail) > kMaxClipSeconds) reader.Fail("length", "a clip may last at most 600 seconds");
     return r;

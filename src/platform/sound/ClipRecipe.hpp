@@ -136,6 +136,9 @@ struct ClipRecipe {
     static ClipRecipe FromJson(JsonReader& reader);
     // As above, the file named "clip recipe" (recipes held inside other data, tests).
     static ClipRecipe FromJson(const nlohmann::json& json);
+    // One layer in the JSON form above (a song's instruments are layers without notes).
+    static ClipLayer ReadLayer(JsonReader& reader);
+    static ClipSpace ReadSpace(const JsonReader& reader);
 
     // "A4" → 440, "C#5", "Db5", "C-1"; nothing for a text that is not a note name.
     static std::optional<float> NoteFrequency(std::string_view name);

@@ -85,7 +85,7 @@ public:
     LayerLowPass(const LayerFilter& f, double rate) : filter_(f), lowPass_(rate, f.resonance) {}
     bool On() const { return filter_.cutoff > 0.0f; }
     double operator()(double x, size_t i, double envelope) {
-        if (i % kFilterUpdate == 0) {
+        if (i == 0 || (filter_.envCutoff > 0.0f && i % kFilterUpdate == 0)) {
             const double top = filter_.envCutoff > 0.0f ? filter_.envCutoff : filter_.cutoff;
             // Even in pitch: the cutoff moves along the envelope on a log scale.
             lowPass_.Tune(filter_.cutoff * std::pow(top / filter_.cutoff, envelope));
@@ -145,11 +145,13 @@ void RenderTone(std::vector<float>& out, int rate, const ClipLayer& layer, const
     const double spread = std::exp2(layer.detune / 1200.0);
     const double voices = detuned ? 0.5 : 1.0;
     double frequency = v.from;
-    double phase = 0.0, phase2 = 0.0;
+    double phase = 0.0, phase2 = 0.0, wobble = 1.0;
     for (size_t i = 0; i < v.count; ++i) {
         const double t = double(i) * dt;
-        double f = frequency;
-        if (vibrato) f *= std::exp2(layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
+        // Vibrato is slow: a new depth every few samples is plenty.
+        if (vibrato && i % kFilterUpdate == 0)
+            wobble = std::exp2(layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
+        const double f = frequency * wobble;
         const double inc = std::min(f * dt, 0.5);
         double x = Wave(layer.wave, phase, inc);
         if (detuned) x += Wave(layer.wave, phase2, std::min(inc * spread, 0.5));
@@ -158,7 +160,7 @@ void RenderTone(std::vector<float>& out, int rate, const ClipLayer& layer, const
         if (filter.On()) x = filter(x, i, level);
         out[v.first + i] += static_cast<float>(x * level * v.gain);
         phase = Wrap(phase + inc);
-        if (detuned) phase2 = std::fmod(phase2 + inc * spread, 1.0);
+        if (detuned) phase2 = Wrap(phase2 + std::min(inc * spread, 0.5));
         frequency *= step;
     }
 }
