@@ -74,6 +74,11 @@ void SoundManager::PlaySFX(AudioClipType audioClipType) {
     if (sfxVolume > 0.0f) SFXSource->Play();
 }
 
+void SoundManager::PlayMore(const std::string& name, float volumeScale) {
+    if (!SFXSource || sfxVolume <= 0.0f) return;
+    if (auto clip = Clips().MoreClip(name)) SFXSource->PlayOneShot(std::move(clip), volumeScale);
+}
+
 void SoundManager::ChooseTrack() {
     const auto& tracks = Clips().MusicAudioClips;
     if (MainMenuPresent && MainMenuPresent())
