@@ -14,6 +14,11 @@ namespace {
 
 bool IsVolume(float value) { return value >= 0.0f && value <= 1.0f; }  // false for NaN too
 
+bool IsClick(AudioClipType type) {
+    return type == AudioClipType::ButtonPress || type == AudioClipType::PlayBtn || type == AudioClipType::PlayAndCar ||
+           type == AudioClipType::NextButton;
+}
+
 }  // namespace
 
 void SoundManager::OnCreated() {
@@ -71,6 +76,8 @@ void SoundManager::PlaySFX(AudioClipType audioClipType) {
     if (index < 0 || index >= static_cast<int>(clips.size()) || !SFXSource) return;
     SFXSource->loop = false;
     SFXSource->clip = clips[index];
+    // Still one effect at a time, but the mix hears a click as the menus' own.
+    SFXSource->category = IsClick(audioClipType) ? SoundCategory::Ui : SoundCategory::Effect;
     if (sfxVolume > 0.0f) SFXSource->Play();
 }
 

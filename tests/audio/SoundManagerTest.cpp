@@ -301,6 +301,16 @@ TEST_F(SoundManagerTest, ResumingAfterAPauseGoesOnWhereTheTrackWas) {
     EXPECT_NEAR(m.MusicSource->PlaybackTime(), pausedAt + 0.5f, 0.05f);
 }
 
+TEST_F(SoundManagerTest, ClicksPlayOnTheMenusBusAndOtherEffectsOnTheEffectsBus) {
+    SoundManager& m = Start();
+    m.PlaySFX(AudioClipType::ButtonPress);
+    EXPECT_EQ(m.SFXSource->category, SoundCategory::Ui);
+    m.PlaySFX(AudioClipType::Blast);
+    EXPECT_EQ(m.SFXSource->category, SoundCategory::Effect);
+    m.PlaySFX(AudioClipType::NextButton);
+    EXPECT_EQ(m.SFXSource->category, SoundCategory::Ui);
+}
+
 TEST_F(SoundManagerTest, SceneEventsReachTheMusicByName) {
     SoundManager& m = Start();
     EXPECT_EQ(Operations::Call("SoundManager.PlayMusic").message(), "");
