@@ -38,8 +38,8 @@ public:
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
-    // Synthesises the samples here if they are not ready (waiting for a background render
-    // that has started). Safe from any thread.
+    // Synthesises the samples here if nobody has started to; while a background render
+    // (Prepare) is under way, an empty list, which plays as silence. Safe from any thread.
     const std::vector<float>& Samples() const;
     size_t SampleCount() const { return count_; }
     float Length() const { return sampleRate_ > 0 ? float(count_) / float(sampleRate_) : 0.0f; }
@@ -49,7 +49,8 @@ public:
     // Starts synthesis on a background thread (nothing to do for a ready clip).
     void Prepare() const;
     bool Ready() const;
-    // Synthesis has started (Prepare, or another clip of the recipe) and is not done yet.
+    // Synthesis in the background has started (Prepare, of this or another clip of the
+    // recipe) and is not done yet.
     bool Pending() const;
 
     // Whether sources prepare their clips as they start them: on where sound is heard (an

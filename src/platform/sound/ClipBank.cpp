@@ -13,6 +13,7 @@ struct Entry {
     std::promise<ClipBank::Samples> promise;
     std::shared_future<ClipBank::Samples> future = promise.get_future().share();
     std::atomic<bool> done{false};
+    std::atomic<bool> background{false};
 };
 
 struct Bank {
@@ -69,6 +70,7 @@ ClipBank::Samples ClipBank::Get(const std::string& key, const Render& render) {
 void ClipBank::Prepare(const std::string& key, Render render) {
     auto [entry, mine] = Claim(key);
     if (!mine) return;
+    entry->background.store(true);
     Bank& b = bank();
     std::lock_guard lock(b.mutex);
     b.workers.emplace_back([entry = entry, render = std::move(render)] { Fill(*entry, render); });
@@ -81,7 +83,7 @@ bool ClipBank::Ready(const std::string& key) {
 
 bool ClipBank::Pending(const std::string& key) {
     const auto entry = Find(key);
-    return entry && !entry->done.load();
+    return entry && entry->background.load() && !entry->done.load();
 }
 
 size_t ClipBank::RenderCount() { return bank().renders.load(); }

@@ -22,7 +22,7 @@ public:
     // Starts rendering `key` on a background thread unless it is rendered or under way.
     static void Prepare(const std::string& key, Render render);
     static bool Ready(const std::string& key);
-    // Rendering has started somewhere and is not finished.
+    // A background render (Prepare) has started and is not finished.
     static bool Pending(const std::string& key);
     // How many recipes this process has rendered so far.
     static size_t RenderCount();
