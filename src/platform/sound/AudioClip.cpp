@@ -32,10 +32,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromJson(const nlohmann::json& recip
 }
 
 const std::vector<float>& AudioClip::Samples() const {
-    static const std::vector<float> kNotYet;
     if (!ready_.load()) {
-        // The audio thread must never wait for a long track: silence until it is done.
-        if (ClipBank::Pending(key_)) return kNotYet;
         std::call_once(fetched_, [this] {
             samples_ = ClipBank::Get(key_, render_);
             ready_.store(true);

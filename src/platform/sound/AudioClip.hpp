@@ -38,8 +38,9 @@ public:
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
-    // Synthesises the samples here if nobody has started to; while a background render
-    // (Prepare) is under way, an empty list, which plays as silence. Safe from any thread.
+    // Synthesises the samples here if nobody has started to, else waits for the render
+    // under way (a mixer should leave a Pending clip out until it is ready, so the audio
+    // thread never waits). Safe from any thread.
     const std::vector<float>& Samples() const;
     size_t SampleCount() const { return count_; }
     float Length() const { return sampleRate_ > 0 ? float(count_) / float(sampleRate_) : 0.0f; }
