@@ -15,6 +15,7 @@
 #include "desktop/DesktopInput.hpp"
 #include "desktop/DesktopView.hpp"
 #include "desktop/SoundOutput.hpp"
+#include "platform/sound/AudioClip.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/assets/Assets.hpp"
 #include "platform/assets/AssetPaths.hpp"
@@ -90,7 +91,8 @@ struct Face {
             return true;
         }
         std::string note;
-        sound.Open(choice.hrtf, note);
+        // Clips are synthesised as they start only where they can be heard.
+        AudioClip::SetPrepareOnPlay(sound.Open(choice.hrtf, note));
         if (!note.empty()) Log::Info("Sound: " + note);
         return true;
     }
