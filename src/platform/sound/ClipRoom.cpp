@@ -84,12 +84,13 @@ void ClipRoom::Apply(std::vector<float>& samples, int rate, const ClipSpace& spa
     if ((space.reverb <= 0.0f && space.echo <= 0.0f) || samples.empty()) return;
     Reverb reverb(rate, space.room);
     Echo echo(rate, space);
-    const std::vector<float> dry = samples;
+    // In place: each sample is read before it is written, and only the last pass writes, so
+    // a two-minute song needs no second copy of itself.
     const int passes = loop ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const bool keep = pass == passes - 1;
-        for (size_t i = 0; i < dry.size(); ++i) {
-            const float x = dry[i];
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const float x = samples[i];
             const float wet = space.reverb * reverb(x) + space.echo * echo(x);
             if (keep) samples[i] = x * (1.0f - 0.5f * space.reverb) + wet;
         }
