@@ -17,6 +17,7 @@
 #include "desktop/DesktopView.hpp"
 #include "desktop/SoundOutput.hpp"
 #include "loading/BuildIndex.hpp"
+#include "platform/sound/AudioClip.hpp"
 #include "platform/assets/AssetError.hpp"
 #include "platform/assets/Assets.hpp"
 #include "platform/assets/AssetPaths.hpp"
@@ -79,7 +80,7 @@ struct Face {
     MixSnapshotReader snapshot;
     // The sound device opening beside the first frames (it can take a tenth of a second);
     // the sound is handed over once it is open. Gone before `sound` is.
-    std::future<std::string> soundOpening;
+    std::future<std::pair<bool, std::string>> soundOpening;
     DesktopSettings settings;
     float lastDelta = 1.0f / 60.0f;
     int appliedDisplay = -1;
@@ -115,14 +116,15 @@ struct Face {
         }
         if (!soundBeside) {
             std::string note;
-            sound.Open(choice.hrtf, note);
+            // Clips are synthesised as they start only where they can be heard.
+            AudioClip::SetPrepareOnPlay(sound.Open(choice.hrtf, note));
             if (!note.empty()) Log::Info("Sound: " + note);
             return true;
         }
         soundOpening = std::async(std::launch::async, [this, hrtf = choice.hrtf] {
             std::string note;
-            sound.Open(hrtf, note);
-            return note;
+            const bool open = sound.Open(hrtf, note);
+            return std::make_pair(open, note);
         });
         return true;
     }
@@ -132,7 +134,8 @@ struct Face {
         if (!soundOpening.valid()) return true;
         using namespace std::chrono_literals;
         if (soundOpening.wait_for(0s) != std::future_status::ready) return false;
-        const std::string note = soundOpening.get();
+        const auto [open, note] = soundOpening.get();
+        AudioClip::SetPrepareOnPlay(open);
         if (!note.empty()) Log::Info("Sound: " + note);
         return true;
     }

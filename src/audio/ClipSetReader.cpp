@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "platform/assets/Assets.hpp"
 #include "platform/sound/ClipRecipe.hpp"
+#include "platform/sound/SongRecipe.hpp"
 
 namespace rr {
 namespace {
@@ -18,6 +20,15 @@ std::shared_ptr<const AudioClip> Synthesize(const JsonReader& at, const ClipReci
 }  // namespace
 
 std::shared_ptr<const AudioClip> ClipSetReader::Track(JsonReader& at, const std::string& name) {
+    if (at.Json().is_object() && at.Has("song")) {
+        at.AllowOnly({"song"});
+        const std::string file = at.String("song");
+        const nlohmann::json json = Assets::ReadJsonFile(file);
+        JsonReader song(json, file);
+        ClipRecipe recipe = SongRecipe::FromJson(song).ToClip();
+        if (recipe.name.empty()) recipe.name = name;
+        return Synthesize(at, recipe);
+    }
     ClipRecipe recipe = ClipRecipe::FromJson(at);
     if (recipe.name.empty()) recipe.name = name;
     return Synthesize(at, recipe);

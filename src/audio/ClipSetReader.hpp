@@ -13,7 +13,8 @@ namespace rr {
 // other errors are.
 class ClipSetReader {
 public:
-    // The recipe at `at`, named `name` when it names itself nothing.
+    // The recipe at `at`, named `name` when it names itself nothing; {"song": "music/x.json"}
+    // is the song in that data file (SongRecipe).
     static std::shared_ptr<const AudioClip> Track(JsonReader& at, const std::string& name);
     // The recipe under `clips`' key `name` (missing: `what` is the problem), named after the
     // key; a "name" of its own must be the key.

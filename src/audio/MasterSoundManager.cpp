@@ -74,6 +74,11 @@ void MasterSoundManager::PlaySFX(int audioClip) {
         return;
     }
     SFXSoundSource->clip = SFXAudios[audioClip];
+    // Still one effect at a time, but the mix hears the menus' clicks as their own.
+    const auto type = static_cast<AudioClipsType>(audioClip);
+    const bool click = type == AudioClipsType::ButtonPress || type == AudioClipsType::PlayAndStart ||
+                       type == AudioClipsType::NextCar;
+    SFXSoundSource->category = click ? SoundCategory::Ui : SoundCategory::Effect;
     SFXSoundSource->Play();
 }
 

@@ -23,6 +23,11 @@ const AudioClip* S_AllAudioClips::Clip(AudioClipType type) const {
     return i >= 0 && i < static_cast<int>(AudioClips.size()) ? AudioClips[i].get() : nullptr;
 }
 
+std::shared_ptr<const AudioClip> S_AllAudioClips::MoreClip(const std::string& name) const {
+    auto it = MoreClips.find(name);
+    return it == MoreClips.end() ? nullptr : it->second;
+}
+
 S_AllAudioClips S_AllAudioClips::FromJson(JsonReader& reader) {
     S_AllAudioClips set;
     size_t index = 0;
@@ -37,6 +42,11 @@ S_AllAudioClips S_AllAudioClips::FromJson(JsonReader& reader) {
     for (int i = 0; i < kAudioClipTypeCount; ++i) {
         const std::string name(kAudioClipTypeNames[i]);
         set.AudioClips.push_back(ClipSetReader::Effect(clips, name, "missing (every AudioClipType needs a clip)"));
+    }
+    if (reader.Has("MoreClips")) {
+        const JsonReader more = reader.Object("MoreClips");
+        for (const auto& [name, unused] : more.Json().items())
+            if (!name.starts_with('_')) set.MoreClips[name] = ClipSetReader::Effect(more, name, "");
     }
     return set;
 }

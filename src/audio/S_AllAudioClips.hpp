@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/AudioClipType.hpp"
@@ -15,7 +17,11 @@ namespace rr {
 //
 //   {"type": "S_AllAudioClips",
 //    "MusicAudioClips": [<clip recipe>, ...],
-//    "AudioClips": {"Checkpoint": <clip recipe>, "ButtonPress": ..., ...}}
+//    "AudioClips": {"Checkpoint": <clip recipe>, "ButtonPress": ..., ...},
+//    "MoreClips"?: {"Fireworks": <clip recipe>, "RewardTally": ..., ...}}
+//
+// MoreClips are the effects beyond the sound types, played over whatever effect is sounding
+// (fireworks, the tally of a reward), each named by its key.
 //
 // A recipe is ClipRecipe's JSON form; an effect recipe's "name", if given, must be its key.
 class S_AllAudioClips {
@@ -24,6 +30,7 @@ public:
 
     std::vector<std::shared_ptr<const AudioClip>> MusicAudioClips;
     std::vector<std::shared_ptr<const AudioClip>> AudioClips;  // indexed by AudioClipType
+    std::map<std::string, std::shared_ptr<const AudioClip>> MoreClips;
 
     // Loads and synthesises "S_AllAudioClips" on first use. A missing or unusable file gets
     // one error line and an empty set, so the game runs on without sound.
@@ -33,6 +40,7 @@ public:
 
     // Nullptr for a type outside the set.
     const AudioClip* Clip(AudioClipType type) const;
+    std::shared_ptr<const AudioClip> MoreClip(const std::string& name) const;
 
     static S_AllAudioClips FromJson(JsonReader& reader);
 };

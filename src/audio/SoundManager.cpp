@@ -14,6 +14,11 @@ namespace {
 
 bool IsVolume(float value) { return value >= 0.0f && value <= 1.0f; }  // false for NaN too
 
+bool IsClick(AudioClipType type) {
+    return type == AudioClipType::ButtonPress || type == AudioClipType::PlayBtn || type == AudioClipType::PlayAndCar ||
+           type == AudioClipType::NextButton;
+}
+
 }  // namespace
 
 void SoundManager::OnCreated() {
@@ -71,7 +76,14 @@ void SoundManager::PlaySFX(AudioClipType audioClipType) {
     if (index < 0 || index >= static_cast<int>(clips.size()) || !SFXSource) return;
     SFXSource->loop = false;
     SFXSource->clip = clips[index];
+    // Still one effect at a time, but the mix hears a click as the menus' own.
+    SFXSource->category = IsClick(audioClipType) ? SoundCategory::Ui : SoundCategory::Effect;
     if (sfxVolume > 0.0f) SFXSource->Play();
+}
+
+void SoundManager::PlayMore(const std::string& name, float volumeScale) {
+    if (!SFXSource || sfxVolume <= 0.0f) return;
+    if (auto clip = Clips().MoreClip(name)) SFXSource->PlayOneShot(std::move(clip), volumeScale);
 }
 
 void SoundManager::ChooseTrack() {
@@ -104,7 +116,13 @@ void SoundManager::PauseMusic() {
 
 void SoundManager::PauseMusicSmooth() { StartFade(musicVolume, 0.0f, kMusicFallSeconds, MusicSource, false); }
 
-void SoundManager::ResumeMusic() { StartFade(0.0f, musicVolume, kMusicRiseSeconds, MusicSource, true); }
+void SoundManager::ResumeMusic() {
+    // The wreck paused the track: it rises again from where it was, not from its start.
+    const bool paused = MusicSource && MusicSource->IsPaused();
+    const float at = paused ? MusicSource->PlaybackTime() : 0.0f;
+    StartFade(0.0f, musicVolume, kMusicRiseSeconds, MusicSource, true);
+    if (paused) MusicSource->SetPlaybackTime(at);
+}
 
 void SoundManager::StartFade(float a, float b, float seconds, AudioSource* audioSource, bool playAudioSource) {
     if (!audioSource) return;

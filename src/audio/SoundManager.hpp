@@ -58,11 +58,15 @@ public:
 
     // One effect at a time: a new one cuts off the one playing. Unknown types are ignored.
     void PlaySFX(AudioClipType audioClipType);
+    // One of the clip set's MoreClips, over the effect that is playing (nothing for a name
+    // the set does not have, or with the effects volume at 0).
+    void PlayMore(const std::string& name, float volumeScale = 1.0f);
 
     void PlayMusic();
     void PlayMusicSmooth();
     void PauseMusic();
     void PauseMusicSmooth();
+    // Fades the music in again; a paused track goes on from where it was paused.
     void ResumeMusic();
 
     // The fade: each frame the volume moves a growing share of the way from its current level

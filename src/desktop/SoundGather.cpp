@@ -18,6 +18,10 @@ namespace {
 // Faster than this between two frames is a jump (a respawn), not motion.
 constexpr float kFastestMetresPerSecond = 150.0f;
 
+// A clip still synthesised in the background stays out of the mix until it is ready: the
+// audio thread reads samples and must never wait for them.
+bool Audible(const std::shared_ptr<const AudioClip>& clip) { return clip && !clip->Pending(); }
+
 bool InSpace(const AudioSource& source) {
     if (source.category == SoundCategory::Music || source.category == SoundCategory::Ui) return false;
     const SceneObject& o = source.Obj();
@@ -69,7 +73,7 @@ MixScene SoundGather::Gather(MixSnapshot snapshot) {
             base.velocity = Velocity(source, base.position, dt);
             seen[source] = base.position;
         }
-        if (source->IsPlaying() && source->clip && source->PlaybackTime() < source->clip->Length() + 1e-3f) {
+        if (source->IsPlaying() && Audible(source->clip) && source->PlaybackTime() < source->clip->Length() + 1e-3f) {
             VoiceRequest v = base;
             v.clip = source->clip;
             v.time = source->PlaybackTime();
@@ -77,7 +81,7 @@ MixScene SoundGather::Gather(MixSnapshot snapshot) {
             scene.voices.push_back(std::move(v));
         }
         for (const AudioSource::OneShot& shot : source->OneShots()) {
-            if (!shot.clip) continue;
+            if (!Audible(shot.clip)) continue;
             VoiceRequest v = base;
             v.serial = shot.startFrame + 1;
             v.clip = shot.clip;

@@ -1,5 +1,6 @@
 #include "level_run/FireworksScript.hpp"
 
+#include "audio/SoundManager.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 
@@ -15,7 +16,10 @@ void FireworksScript::OnDestroyed() {
 }
 
 void FireworksScript::ActiveFireWorks() {
-    if (SceneObject* fireworks = fireworksObj.Get()) fireworks->SetActive(true);
+    SceneObject* fireworks = fireworksObj.Get();
+    if (!fireworks) return;
+    fireworks->SetActive(true);
+    if (SoundManager* sound = SoundManager::Instance) sound->PlayMore(kFireworksClip);
 }
 
 }  // namespace rr

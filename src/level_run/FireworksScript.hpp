@@ -13,8 +13,9 @@ public:
     static inline thread_local FireworksScript* instance = nullptr;
 
     Weak<SceneObject> fireworksObj;
+    static constexpr const char* kFireworksClip = "Fireworks";
 
-    // Enables fireworksObj. Bound as "FireworksScript.ActiveFireWorks".
+    // Enables fireworksObj, and the rockets are heard. Bound as "FireworksScript.ActiveFireWorks".
     void ActiveFireWorks();
 
 protected:

@@ -490,6 +490,9 @@ Routine Gameplay::ShowStarsParticles() {
     for (size_t i = 0; i < StarParticles.size(); ++i) {
         if (i > 0) co_await Wait(kStarBurstSeconds);
         Show(StarParticles[i], true);
+        // The reward is counted up with the stars, each a little louder than the last.
+        if (SoundManager* sound = SoundManager::Instance)
+            sound->PlayMore(kRewardTallyClip, 0.6f + 0.4f * float(i + 1) / float(StarParticles.size()));
     }
 }
 

@@ -24,6 +24,7 @@ enum class MissionFailReason { TimeUp = 0, NoLIves = 1 };
 // One lives in the gameplay scene, which is always loaded together with the level's scene.
 class Gameplay : public Component {
 public:
+    static constexpr const char* kRewardTallyClip = "RewardTally";
     static inline thread_local Gameplay* Instance = nullptr;
 
     // The in-level panels' animator triggers.

@@ -1,5 +1,9 @@
 #include "loading/LoadingDetails.hpp"
 
+#include "audio/S_AllAudioClips.hpp"
+#include "audio/SoundManager.hpp"
+#include "platform/sound/AudioSource.hpp"
+
 #include "loading/BuildIndex.hpp"
 #include "loading/LoadingManager.hpp"
 #include "platform/core/EngineState.hpp"
@@ -22,9 +26,24 @@ void LoadingDetails::OnDestroyed() {
 }
 
 void LoadingDetails::OnStart() {
+    PlayBed();
     if (!firstTime()) return;
     firstTime() = false;
     StartRoutine(LoadPersistentScene());
+}
+
+// The first loading screen of a run comes before the sound manager and its volumes: silent.
+void LoadingDetails::PlayBed() {
+    const SoundManager* sound = SoundManager::Instance;
+    if (!sound || sound->musicVolume <= 0.0f) return;
+    auto clip = S_AllAudioClips::Instance()->MoreClip(kBedClip);
+    if (!clip) return;
+    AudioSource& bed = Obj().CreateChild(kBedClip).AddComponent<AudioSource>();
+    bed.category = SoundCategory::Ui;
+    bed.clip = std::move(clip);
+    bed.loop = true;
+    bed.SetVolume(kBedShare * sound->musicVolume);
+    bed.Play();
 }
 
 Routine LoadingDetails::LoadPersistentScene() {

@@ -20,6 +20,11 @@ public:
     Weak<Text> loadingText;
     float loadingTime = kDefaultLoadingTime;  // seconds of game time
 
+    // A quiet bed of music under the loading screen, at this share of the music volume,
+    // while the loading scene is up (from the clip set's MoreClips).
+    static constexpr const char* kBedClip = "LoadingBed";
+    static constexpr float kBedShare = 0.35f;
+
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
@@ -27,6 +32,7 @@ protected:
 
 private:
     Routine LoadPersistentScene();
+    void PlayBed();
 };
 
 }  // namespace rr

@@ -215,6 +215,15 @@ float StuntCar::SkidVolume(int wheel, float slip) const {
     return CarController::SkidVolume(wheel, slip);
 }
 
+EngineSoundMix::Mood StuntCar::EngineMood() const {
+    if (respawnPending_) return EngineSoundMix::Mood::Dying;
+    const EngineSoundMix::Mood kit = CarController::EngineMood();
+    if (kit != EngineSoundMix::Mood::Driving) return kit;
+    const Gameplay* run = gameplay.Get();
+    if (IsCarDestroyed || (run && run->RunOver())) return EngineSoundMix::Mood::Held;
+    return kit;
+}
+
 bool StuntCar::WheelStepsActive() const { return !ShowroomMode(); }
 
 void StuntCar::PlayBoostSound() {

@@ -107,6 +107,9 @@ public:
     bool IsInAir() const override { return CarInAir; }
     bool WheelStepsActive() const override;
     float SkidVolume(int wheel, float slip) const override;
+    // Besides the kit's: the engine dies away at a wreck, and idles until the car is whole
+    // again and once the run is over.
+    EngineSoundMix::Mood EngineMood() const override;
 
 protected:
     void OnCreated() override;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/core/Log.hpp"
+#include "platform/sound/ClipBank.hpp"
 #include "support/TempFolder.hpp"
 
 namespace rr {
@@ -135,6 +136,15 @@ TEST_F(CheckerFixture, AJumpIsALongFlightOverAGapAndVerboseSaysSo) {
 }
 
 // Scenery stands beside the road: a prop on it fails the level, with the prop and the place named.
+// Nobody hears a checked level: its sounds start (their names are reported) but none is
+// synthesised.
+TEST_F(CheckerFixture, ALevelRunHeadlessSynthesisesNoSound) {
+    AddLevel(1, Straight(60));
+    const size_t before = ClipBank::RenderCount();
+    EXPECT_TRUE(Checker().Check(1).finished);
+    EXPECT_EQ(ClipBank::RenderCount(), before);
+}
+
 TEST_F(CheckerFixture, APropStandingOnTheRoadFailsTheLevel) {
     AddLevel(1, Straight(30, R"({"piece": "road", "length": 30, "props": [{"at": 15, "offset": 2, "size": [1, 3, 1]}]})"));
     const std::string printed = RunAll(1);

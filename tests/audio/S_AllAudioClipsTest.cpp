@@ -43,8 +43,9 @@ TEST_F(S_AllAudioClipsTest, TheGamesSetHasAMenuTrackGameplayTracksAndEveryEffect
     ASSERT_GE(clips->MusicAudioClips.size(), 3u) << "the menu track and at least two gameplay tracks";
     for (const auto& track : clips->MusicAudioClips) {
         SCOPED_TRACE(track->Name());
-        EXPECT_GE(track->Length(), 8.0f);
-        EXPECT_LE(track->Length(), 30.0f);
+        // Long enough not to be heard going round: two minutes at least, in varied sections.
+        EXPECT_GE(track->Length(), 120.0f);
+        EXPECT_LE(track->Length(), 300.0f);
         EXPECT_TRUE(track->LoopHint());
         EXPECT_GT(Peak(*track), 0.3f);
     }

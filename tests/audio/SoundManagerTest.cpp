@@ -287,6 +287,30 @@ TEST_F(SoundManagerTest, PauseMusicHoldsTheTrackWhereItIs) {
     EXPECT_GT(m.MusicSource->PlaybackTime(), 0.9f);
 }
 
+TEST_F(SoundManagerTest, ResumingAfterAPauseGoesOnWhereTheTrackWas) {
+    SoundManager& m = Start();
+    m.PlayMusic();
+    Seconds(1.0);
+    m.PauseMusic();
+    const float pausedAt = m.MusicSource->PlaybackTime();
+    Seconds(2.0);
+    m.ResumeMusic();
+    EXPECT_TRUE(m.MusicSource->IsPlaying());
+    EXPECT_FLOAT_EQ(m.MusicSource->PlaybackTime(), pausedAt);
+    Seconds(0.5);
+    EXPECT_NEAR(m.MusicSource->PlaybackTime(), pausedAt + 0.5f, 0.05f);
+}
+
+TEST_F(SoundManagerTest, ClicksPlayOnTheMenusBusAndOtherEffectsOnTheEffectsBus) {
+    SoundManager& m = Start();
+    m.PlaySFX(AudioClipType::ButtonPress);
+    EXPECT_EQ(m.SFXSource->category, SoundCategory::Ui);
+    m.PlaySFX(AudioClipType::Blast);
+    EXPECT_EQ(m.SFXSource->category, SoundCategory::Effect);
+    m.PlaySFX(AudioClipType::NextButton);
+    EXPECT_EQ(m.SFXSource->category, SoundCategory::Ui);
+}
+
 TEST_F(SoundManagerTest, SceneEventsReachTheMusicByName) {
     SoundManager& m = Start();
     EXPECT_EQ(Operations::Call("SoundManager.PlayMusic").message(), "");

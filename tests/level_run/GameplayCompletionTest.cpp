@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LevelRunFixture.hpp"
 #include "level_run/Gameplay.hpp"
 #include "level_run/InGamePanels.hpp"
@@ -127,6 +129,17 @@ TEST_F(GameplayCompletionTest, TheFinishingShowEndsInTheCompletionPanelWithItsSt
         EXPECT_TRUE(Run().StarParticles[2].Get()->ActiveSelf());
         EXPECT_TRUE(Shown("MissionCompletePanel"));
     }
+}
+
+TEST_F(GameplayCompletionTest, TheFireworksAreHeardAndTheRewardIsCountedWithTheStars) {
+    StartDriving(0);
+    Seconds(0.5);
+    AudioSource::TakeStartedEffects();
+    ASSERT_GT(FinishAndWaitForTheCompletionPanel(), 0);
+    Seconds(0.5);
+    const std::vector<std::string> heard = AudioSource::TakeStartedEffects();
+    EXPECT_GE(std::count(heard.begin(), heard.end(), "Fireworks"), 2) << "launched, and launched again";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "RewardTally"), 3) << "one for each star";
 }
 
 TEST_F(GameplayCompletionTest, TheTripleRewardPaysTwiceTheRewardMoreOnce) {

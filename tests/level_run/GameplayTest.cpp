@@ -81,6 +81,25 @@ TEST_F(GameplayTest, HoldsTheThrottleOpenAndHidesTheHudThroughTheCountdown) {
     EXPECT_TRUE(Has(TakeTriggers(), "fadeEffect"));
 }
 
+// The engine is heard starting as the countdown begins and then idles, however hard the
+// held throttle revs it, until the car is released.
+TEST_F(GameplayTest, TheEngineStartsWithTheCountdownAndIdlesThroughIt) {
+    AudioSource::TakeStartedEffects();
+    StartLevel(0);
+    const std::vector<std::string> started = AudioSource::TakeStartedEffects();
+    const std::string start = Car().engineStartSound->clip->Name();
+    EXPECT_TRUE(Has(started, start)) << start;
+    for (int frame = 0; frame < 170; ++frame) {
+        Frame();
+        ASSERT_TRUE(Car().Body().IsKinematic()) << frame;
+        ASSERT_FLOAT_EQ(Car().EngineSound().SoundRpm(), Car().Template().IdleBandRpm()) << frame;
+        ASSERT_FLOAT_EQ(Car().engineSoundHigh->LayerGain(), 0.0f) << frame;
+    }
+    Seconds(4.0);
+    EXPECT_FALSE(Car().Body().IsKinematic());
+    EXPECT_GT(Car().EngineSound().SoundRpm(), Car().Template().IdleBandRpm()) << "driving, it follows the engine";
+}
+
 struct AcceptCase {
     int level;
     std::string levelText;

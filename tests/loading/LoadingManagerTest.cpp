@@ -2,6 +2,9 @@
 #include "loading/LoadingManager.hpp"
 
 #include <gtest/gtest.h>
+#include "loading/LoadingDetails.hpp"
+#include "platform/sound/AudioSource.hpp"
+#include "audio/SoundManager.hpp"
 
 #include <cmath>
 
@@ -54,6 +57,20 @@ TEST_F(LoadingManagerTest, ATimedLoadStaysFiveSecondsAndItsCounterNeverGoesBack)
     EXPECT_LE(shownFrames * kFrame, LoadingDetails::kDefaultLoadingTime + 0.25);
     EXPECT_GE(last, 50);
     EXPECT_EQ(LoadedScenes(), (std::vector<int>{BuildIndex::kPersistent, BuildIndex::kMainMenu}));
+}
+
+TEST_F(LoadingManagerTest, AQuietBedOfMusicPlaysUnderTheLoadingScreenOnly) {
+    Loader().LoadScene(BuildIndex::kMainMenu, true, false, false);
+    Frames(30);
+    SceneObject* bed = Find(LoadingDetails::kBedClip);
+    ASSERT_NE(bed, nullptr);
+    const AudioSource* source = bed->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(source->loop);
+    EXPECT_LT(source->Volume(), SoundManager::Instance->musicVolume * 0.5f);
+    while (!LoadingSceneGone()) Frame();
+    EXPECT_EQ(Find(LoadingDetails::kBedClip), nullptr);
 }
 
 // The load share is only worked out while something is unfinished, so it may stop short of

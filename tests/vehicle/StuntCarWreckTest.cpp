@@ -105,6 +105,35 @@ TEST_F(StuntCarWreckTest, AWreckBurnsThrowsTheWheelsAndRespawnsTheCarForOneLife)
     EXPECT_EQ(run->RemainingLives(), 1);
 }
 
+float EngineLevel(const StuntCar& car) {
+    const EngineSoundMix::Layers& g = car.EngineSound().Gains();
+    return g.idle + g.low + g.lowOff + g.high + g.highOff;
+}
+
+TEST_F(StuntCarWreckTest, TheEngineDiesAtTheWreckIdlesAfterItAndTheMusicGoesOnWhereItWas) {
+    car->HoldInputs(DriveInputs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    Seconds(0.5);
+    const AudioSource* music = SoundManager::Instance->MusicSource;
+    ASSERT_TRUE(music->IsPlaying());
+    const float rpmBefore = car->EngineSound().SoundRpm();
+    ASSERT_GT(rpmBefore, car->Template().LowBandRpm());
+    car->DestroyCar();
+    const float musicAt = music->PlaybackTime();
+    Seconds(0.7);
+    EXPECT_LT(car->EngineSound().SoundRpm(), rpmBefore * 0.8f) << "its pitch falls";
+    EXPECT_LT(EngineLevel(*car), 0.9f) << "and its level";
+    Seconds(0.8);  // 1.5 s
+    EXPECT_FLOAT_EQ(EngineLevel(*car), 0.0f);
+    EXPECT_NEAR(music->PlaybackTime(), musicAt, 1e-3f) << "the music waits";
+
+    Seconds(0.7);  // 2.2 s: respawned, the wheels not yet back
+    EXPECT_FLOAT_EQ(car->EngineSound().SoundRpm(), car->Template().IdleBandRpm());
+    EXPECT_FLOAT_EQ(car->EngineSound().Gains().idle, 1.0f);
+    ASSERT_TRUE(music->IsPlaying());
+    EXPECT_GT(music->PlaybackTime(), musicAt) << "it goes on from where it was, not from the start";
+    EXPECT_LT(music->PlaybackTime(), musicAt + 0.5f);
+}
+
 TEST_F(StuntCarWreckTest, AWreckAfterTheRespawnIsANewOneAndCostsTheNextLife) {
     car->DestroyCar();
     Seconds(3.5);

@@ -32,18 +32,22 @@ AudioSource::~AudioSource() { Unregister(); }
 
 void AudioSource::SetVolume(float volume) { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
+void AudioSource::SetLayerGain(float gain) { layerGain_ = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f); }
+
 void AudioSource::Play() {
     if (!clip || !IsActiveAndEnabled()) return;
+    if (AudioClip::PrepareOnPlay()) clip->Prepare();
     playing_ = true;
     paused_ = false;
     time_ = 0.0;
     // A sound started during a frame begins to advance with the next one.
     startFrame_ = Time::Frame();
-    if (category == SoundCategory::Effect) NoteStarted(clip->Name());
+    if (category != SoundCategory::Music) NoteStarted(clip->Name());
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     if (!oneShot || !IsActiveAndEnabled()) return;
+    if (AudioClip::PrepareOnPlay()) oneShot->Prepare();
     NoteStarted(oneShot->Name());
     oneShots_.push_back(OneShot{std::move(oneShot), std::max(0.0f, volumeScale), 0.0, Time::Frame()});
 }
@@ -68,7 +72,7 @@ void AudioSource::SetPlaybackTime(float seconds) {
     time_ = std::clamp(double(seconds), 0.0, length);
 }
 
-float AudioSource::MixVolume() const { return mute ? 0.0f : volume_ * AudioListener::Volume(); }
+float AudioSource::MixVolume() const { return mute ? 0.0f : volume_ * layerGain_ * AudioListener::Volume(); }
 
 std::vector<std::string> AudioSource::TakeStartedEffects() {
     std::vector<std::string> taken;
@@ -104,7 +108,7 @@ void AudioSource::OnFrame() {
     if (paused_ || AudioListener::Paused()) return;
     const double dt = double(Time::UnscaledDeltaTime()) * std::max(0.0f, pitch);
     const std::uint64_t frame = Time::Frame();
-    if (playing_ && frame != startFrame_) {
+    if (playing_ && frame != startFrame_ && !(clip && clip->Pending())) {
         if (!clip || !Advance(time_, dt, *clip, loop)) {
             playing_ = false;
             time_ = 0.0;

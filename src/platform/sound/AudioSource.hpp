@@ -15,10 +15,12 @@ namespace rr {
 enum class SoundCategory { Effect, Music, Car, Ui };
 
 // Plays a clip, in real time: sound goes on while the game's time scale is 0, and stops
-// only while AudioListener is paused. It makes no sound itself; the face mixes the live
+// only while AudioListener is paused. Where sound is heard (AudioClip::PrepareOnPlay) a
+// source has its clip synthesised as it starts, and a clip still being synthesised holds
+// the source at its start, so a long track begins at its beginning once it is ready. It makes no sound itself; the face mixes the live
 // sources (LiveSources) from their clip, position, volume and one-shots.
 //
-// Every Play of an effect source and every PlayOneShot is noted by clip name for the
+// Every Play of a source that is not music and every PlayOneShot is noted by clip name for the
 // scenario runner (TakeStartedEffects). Disabling the source stops it; with playOnAwake it
 // plays when it starts and whenever it is enabled again; a disabled source, or one on an
 // inactive object, does not play.
@@ -43,6 +45,11 @@ public:
 
     float Volume() const { return volume_; }
     void SetVolume(float volume);  // clamped to 0..1
+    // A share of the volume that the source's owner sets apart from it, 0..1: where the
+    // volume follows a setting (the player's sound setting) and the owner blends several
+    // sources on top of it (an engine's rpm bands). The mixer applies both (MixVolume).
+    float LayerGain() const { return layerGain_; }
+    void SetLayerGain(float gain);
 
     // From the start of `clip` (again, if it was playing or paused).
     void Play();
@@ -59,7 +66,8 @@ public:
     float PlaybackTime() const { return static_cast<float>(time_); }
     void SetPlaybackTime(float seconds);
     const std::vector<OneShot>& OneShots() const { return oneShots_; }
-    // What the mixer applies: the volume times the listener's, 0 when muted.
+    // What the mixer applies: the volume times the layer gain and the listener's volume, 0
+    // when muted.
     float MixVolume() const;
 
     // Clip names of the effects started since the last take, oldest first; past
@@ -85,6 +93,7 @@ private:
     static bool Advance(double& time, double dt, const AudioClip& clip, bool loop);
 
     float volume_ = 1.0f;
+    float layerGain_ = 1.0f;
     bool playing_ = false;
     bool paused_ = false;
     double time_ = 0.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 
 namespace rr {
@@ -46,17 +47,58 @@ ClipNote ReadNote(const JsonReader& r, LayerKind kind) {
     return n;
 }
 
-ClipLayer ReadLayer(JsonReader& r) {
-    r.AllowOnly({"type", "wave", "color", "freq", "endFreq", "vibrato", "cutoff", "endCutoff", "start",
-                 "length", "envelope", "gain", "notes", "repeat", "seed"});
+LayerFilter ReadFilter(const JsonReader& r) {
+    r.AllowOnly({"cutoff", "envCutoff", "resonance"});
+    LayerFilter f;
+    f.cutoff = Frequency(r, "cutoff", 0.0f);
+    r.Field("cutoff");
+    f.envCutoff = r.Has("envCutoff") ? Frequency(r, "envCutoff", 0.0f) : 0.0f;
+    f.resonance = r.Float("resonance", 0.0f, 0.0f, 1.0f);
+    return f;
+}
+
+EngineVoice ReadEngine(const JsonReader& r) {
+    r.AllowOnly({"rpm", "cylinders", "firing", "roughness", "load", "brightness"});
+    EngineVoice e;
+    r.Field("rpm");
+    e.rpm = r.Float("rpm", e.rpm, 100.0f, 30000.0f);
+    e.cylinders = r.Int("cylinders", e.cylinders, 1, 16);
+    e.firing = EngineVoice::ReadFiring(r, e.cylinders);
+    e.roughness = r.Float("roughness", e.roughness, 0.0f, 1.0f);
+    e.load = r.Float("load", e.load, 0.0f, 1.0f);
+    e.brightness = r.Float("brightness", e.brightness, 0.0f, 1.0f);
+    return e;
+}
+
+const char* KindName(LayerKind kind) {
+    switch (kind) {
+        case LayerKind::Tone: return "tone";
+        case LayerKind::Noise: return "noise";
+        case LayerKind::Engine: return "engine";
+    }
+    return "";
+}
+
+ClipLayer ReadAnyLayer(JsonReader& r) {
+    r.AllowOnly({"type", "wave", "color", "freq", "endFreq", "vibrato", "cutoff", "endCutoff", "start", "length",
+                 "envelope", "gain", "notes", "repeat", "seed", "detune", "filter", "engine"});
     ClipLayer l;
-    l.kind = r.Enum<LayerKind>("type", {{"tone", LayerKind::Tone}, {"noise", LayerKind::Noise}});
-    const auto onlyFor = [&](const char* key, LayerKind kind) {
-        if (r.Has(key) && l.kind != kind)
-            r.Fail(key, std::string("only goes with a ") + (kind == LayerKind::Tone ? "tone" : "noise") + " layer");
+    l.kind = r.Enum<LayerKind>("type",
+                               {{"tone", LayerKind::Tone}, {"noise", LayerKind::Noise}, {"engine", LayerKind::Engine}});
+    const auto onlyFor = [&](const char* key, LayerKind kind, LayerKind also) {
+        if (r.Has(key) && l.kind != kind && l.kind != also)
+            r.Fail(key, std::string("only goes with a ") + KindName(kind) + " layer");
     };
-    for (const char* key : {"wave", "freq", "endFreq", "vibrato"}) onlyFor(key, LayerKind::Tone);
-    for (const char* key : {"color", "cutoff", "endCutoff", "seed"}) onlyFor(key, LayerKind::Noise);
+    for (const char* key : {"wave", "freq", "endFreq", "vibrato", "detune"}) onlyFor(key, LayerKind::Tone, LayerKind::Tone);
+    for (const char* key : {"color", "cutoff", "endCutoff"}) onlyFor(key, LayerKind::Noise, LayerKind::Noise);
+    onlyFor("seed", LayerKind::Noise, LayerKind::Engine);
+    onlyFor("engine", LayerKind::Engine, LayerKind::Engine);
+    if (l.kind == LayerKind::Engine) {
+        if (r.Has("notes")) r.Fail("notes", "an engine layer plays one steady sound");
+        l.engine = ReadEngine(r.Object("engine"));
+    }
+    l.detune = r.Float("detune", 0.0f, -1200.0f, 1200.0f);
+    if (r.Has("filter")) l.filter = ReadFilter(r.Object("filter"));
 
     l.wave = r.Enum<Waveform>("wave",
                               {{"sine", Waveform::Sine}, {"square", Waveform::Square}, {"saw", Waveform::Saw},
@@ -141,8 +183,69 @@ std::vector<ClipRecipe::Span> ClipRecipe::LayerSpans() const { return Place(*thi
 
 double ClipRecipe::TotalLength() const { return ClipLength(*this, ThrowInvalid); }
 
+namespace {
+
+ClipSpace ReadRoom(const JsonReader& r) {
+    r.AllowOnly({"reverb", "room", "echo", "echoDelay", "echoFeedback"});
+    ClipSpace s;
+    s.reverb = r.Float("reverb", s.reverb, 0.0f, 1.0f);
+    s.room = r.Float("room", s.room, 0.0f, 1.0f);
+    s.echo = r.Float("echo", s.echo, 0.0f, 1.0f);
+    s.echoDelay = r.Float("echoDelay", s.echoDelay, 0.01f, 2.0f);
+    s.echoFeedback = r.Float("echoFeedback", s.echoFeedback, 0.0f, 0.9f);
+    return s;
+}
+
+// Appends the bytes of plain values to a text (a recipe's fingerprint).
+class Bytes {
+public:
+    template <class T>
+    Bytes& operator<<(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        text_.append(reinterpret_cast<const char*>(&value), sizeof(T));
+        return *this;
+    }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+std::vector<float> EngineVoice::ReadFiring(const JsonReader& r, int cylinders) {
+    if (!r.Has("firing")) return {};
+    std::vector<float> firing = r.Array("firing", [](JsonReader& at) {
+        const float share = at.AsFloat();
+        if (!(share >= 0.0f && share < 1.0f)) at.Fail("a share of the cycle lies in 0 to 1");
+        return share;
+    });
+    if (int(firing.size()) != cylinders)
+        r.Fail("firing", "needs one share of the cycle per cylinder (" + std::to_string(cylinders) + ")");
+    return firing;
+}
+
+ClipLayer ClipRecipe::ReadLayer(JsonReader& reader) { return ReadAnyLayer(reader); }
+
+ClipSpace ClipRecipe::ReadSpace(const JsonReader& reader) { return ReadRoom(reader); }
+
+std::string ClipRecipe::Fingerprint() const {
+    Bytes b;
+    b << sampleRate << length << gain << normalize << loop << arrangement << space << layers.size();
+    for (const ClipLayer& l : layers) {
+        b << l.kind << l.wave << l.color << l.frequency << l.endFrequency << l.vibratoRate << l.vibratoDepth << l.detune
+          << l.cutoff << l.endCutoff << l.start << l.length << l.envelope << l.gain << l.repeat << l.seed << l.filter;
+        b << l.engine.rpm << l.engine.cylinders << l.engine.roughness << l.engine.load << l.engine.brightness
+          << l.engine.firing.size();
+        for (float f : l.engine.firing) b << f;
+        b << l.notes.size();
+        for (const ClipNote& n : l.notes) b << n;
+    }
+    return b.Take();
+}
+
 ClipRecipe ClipRecipe::FromJson(JsonReader& reader) {
-    reader.AllowOnly({"name", "length", "gain", "normalize", "loop", "sampleRate", "arrangement", "layers"});
+    reader.AllowOnly({"name", "length", "gain", "normalize", "loop", "sampleRate", "arrangement", "layers", "space"});
     ClipRecipe r;
     r.name = reader.String("name", "");
     r.sampleRate = reader.Int("sampleRate", r.sampleRate, 8000, 96000);
@@ -153,7 +256,8 @@ ClipRecipe ClipRecipe::FromJson(JsonReader& reader) {
     r.loop = reader.Bool("loop", r.loop);
     r.arrangement = reader.Enum<Arrangement>(
         "arrangement", {{"mix", Arrangement::Mix}, {"sequence", Arrangement::Sequence}}, r.arrangement);
-    r.layers = reader.Array("layers", ReadLayer);
+    r.layers = reader.Array("layers", ReadAnyLayer);
+    if (reader.Has("space")) r.space = ReadRoom(reader.Object("space"));
     const auto fail = [&](const std::string& key, const std::string& problem) { reader.Fail(key, problem); };
     if (ClipLength(r, fail) > kMaxClipSeconds) reader.Fail("length", "a clip may last at most 600 seconds");
     return r;

@@ -6,10 +6,14 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/sound/ClipRoom.hpp"
+#include "platform/sound/EngineTone.hpp"
+
 namespace rr {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr size_t kFilterUpdate = 16;  // samples between steps of a moving cutoff
 
 // Where one sound (a layer, or one note of it) goes in the clip.
 struct Voice {
@@ -51,14 +55,76 @@ private:
     double releaseAt_, releaseFrom_, inverseRelease_;
 };
 
+// A topology-preserving state-variable low-pass: stable at any cutoff, cheap to retune.
+class LowPass {
+public:
+    LowPass(double rate, float resonance) : rate_(rate), k_(2.0 - 1.9 * double(resonance)) {}
+    void Tune(double cutoff) {
+        const double g = std::tan(std::numbers::pi * std::clamp(cutoff, 10.0, rate_ * 0.49) / rate_);
+        a1_ = 1.0 / (1.0 + g * (g + k_));
+        a2_ = g * a1_;
+        a3_ = g * a2_;
+    }
+    double operator()(double x) {
+        const double v3 = x - ic2_;
+        const double v1 = a1_ * ic1_ + a2_ * v3;
+        const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+        ic1_ = 2.0 * v1 - ic1_;
+        ic2_ = 2.0 * v2 - ic2_;
+        return v2;
+    }
+
+private:
+    double rate_, k_;
+    double a1_ = 1.0, a2_ = 0.0, a3_ = 0.0, ic1_ = 0.0, ic2_ = 0.0;
+};
+
+// The layer's filter for one sound, retuned as its envelope moves.
+class LayerLowPass {
+public:
+    LayerLowPass(const LayerFilter& f, double rate) : filter_(f), lowPass_(rate, f.resonance) {}
+    bool On() const { return filter_.cutoff > 0.0f; }
+    double operator()(double x, size_t i, double envelope) {
+        if (i == 0 || (filter_.envCutoff > 0.0f && i % kFilterUpdate == 0)) {
+            const double top = filter_.envCutoff > 0.0f ? filter_.envCutoff : filter_.cutoff;
+            // Even in pitch: the cutoff moves along the envelope on a log scale.
+            lowPass_.Tune(filter_.cutoff * std::pow(top / filter_.cutoff, envelope));
+        }
+        return lowPass_(x);
+    }
+
+private:
+    LayerFilter filter_;
+    LowPass lowPass_;
+};
+
 double Wrap(double phase) { return phase >= 1.0 ? phase - 1.0 : phase; }
 
-// Waveforms of a phase in [0, 1), each starting at 0 or its top so the attack stays clean.
-double Wave(Waveform wave, double phase) {
+// The step a naive wave takes at a wrap, smoothed over one sample each side (polyBLEP):
+// what keeps saw and square waves from aliasing.
+double Blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+// Waveforms of a phase in [0, 1) advancing `dt` per sample, each starting at 0 or its top
+// so the attack stays clean.
+double Wave(Waveform wave, double phase, double dt) {
     switch (wave) {
         case Waveform::Sine: return std::sin(float(kTwoPi * phase));  // float precision is plenty here
-        case Waveform::Square: return phase < 0.5 ? 1.0 : -1.0;
-        case Waveform::Saw: return 2.0 * Wrap(phase + 0.5) - 1.0;
+        case Waveform::Square:
+            return (phase < 0.5 ? 1.0 : -1.0) + Blep(phase, dt) - Blep(Wrap(phase + 0.5), dt);
+        case Waveform::Saw: {
+            const double p = Wrap(phase + 0.5);
+            return 2.0 * p - 1.0 - Blep(p, dt);
+        }
         case Waveform::Triangle: return 1.0 - 4.0 * std::abs(Wrap(phase + 0.25) - 0.5);
     }
     return 0.0;
@@ -73,25 +139,38 @@ void RenderTone(std::vector<float>& out, int rate, const ClipLayer& layer, const
     const double step = SweepStep(v.from, v.to, v.count);
     const double dt = 1.0 / rate;
     const EnvelopeShape envelope(layer.envelope, v.count * dt);
+    LayerLowPass filter(layer.filter, rate);
     const bool vibrato = layer.vibratoRate > 0.0f && layer.vibratoDepth > 0.0f;
+    const bool detuned = layer.detune != 0.0f;
+    const double spread = std::exp2(layer.detune / 1200.0);
+    const double voices = detuned ? 0.5 : 1.0;
     double frequency = v.from;
-    double phase = 0.0;
+    double phase = 0.0, phase2 = 0.0, wobble = 1.0;
     for (size_t i = 0; i < v.count; ++i) {
         const double t = double(i) * dt;
-        out[v.first + i] += static_cast<float>(Wave(layer.wave, phase) * envelope.Level(t) * v.gain);
-        double f = frequency;
-        if (vibrato) f *= std::exp2(layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
-        phase = Wrap(phase + f * dt);
+        // Vibrato is slow: a new depth every few samples is plenty.
+        if (vibrato && i % kFilterUpdate == 0)
+            wobble = std::exp2(layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
+        const double f = frequency * wobble;
+        const double inc = std::min(f * dt, 0.5);
+        double x = Wave(layer.wave, phase, inc);
+        if (detuned) x += Wave(layer.wave, phase2, std::min(inc * spread, 0.5));
+        const double level = envelope.Level(t);
+        x *= voices;
+        if (filter.On()) x = filter(x, i, level);
+        out[v.first + i] += static_cast<float>(x * level * v.gain);
+        phase = Wrap(phase + inc);
+        if (detuned) phase2 = Wrap(phase2 + std::min(inc * spread, 0.5));
         frequency *= step;
     }
 }
 
 void RenderNoise(std::vector<float>& out, int rate, const ClipLayer& layer, const Voice& v) {
-    constexpr size_t kFilterUpdate = 32;  // samples between cutoff steps of a sweep
     std::mt19937 random(v.seed);  // the engine's output is fixed by the standard, unlike the distributions
     const double step = std::pow(SweepStep(v.from, v.to, v.count), double(kFilterUpdate));
     const double dt = 1.0 / rate;
     const EnvelopeShape envelope(layer.envelope, v.count * dt);
+    LayerLowPass filter(layer.filter, rate);
     const bool brown = layer.color == NoiseColor::Brown;
     double cutoff = v.from;
     double a = 1.0, loudness = 1.0, filtered = 0.0;
@@ -107,7 +186,21 @@ void RenderNoise(std::vector<float>& out, int rate, const ClipLayer& layer, cons
             filtered += a * (x - filtered);
             x = filtered * loudness;
         }
-        out[v.first + i] += static_cast<float>(x * envelope.Level(double(i) * dt) * v.gain);
+        const double level = envelope.Level(double(i) * dt);
+        if (filter.On()) x = filter(x, i, level);
+        out[v.first + i] += static_cast<float>(x * level * v.gain);
+    }
+}
+
+void RenderEngine(std::vector<float>& out, int rate, const ClipLayer& layer, const Voice& v) {
+    const std::vector<float> sound = EngineTone::Render(layer.engine, rate, v.count, v.seed);
+    const EnvelopeShape envelope(layer.envelope, double(v.count) / rate);
+    LayerLowPass filter(layer.filter, rate);
+    for (size_t i = 0; i < v.count; ++i) {
+        const double level = envelope.Level(double(i) / rate);
+        double x = sound[i];
+        if (filter.On()) x = filter(x, i, level);
+        out[v.first + i] += static_cast<float>(x * level * v.gain);
     }
 }
 
@@ -155,20 +248,27 @@ AudioClip ClipSynth::Synthesize(const ClipRecipe& recipe) {
     return AudioClip(recipe.name, recipe.sampleRate, Render(recipe), recipe.loop);
 }
 
+size_t ClipSynth::SampleCount(const ClipRecipe& recipe) {
+    if (recipe.sampleRate <= 0) throw std::invalid_argument("sampleRate: must be above 0");
+    return static_cast<size_t>(std::llround(recipe.TotalLength() * recipe.sampleRate));
+}
+
 std::vector<float> ClipSynth::Render(const ClipRecipe& recipe) {
     const int rate = recipe.sampleRate;
-    if (rate <= 0) throw std::invalid_argument("sampleRate: must be above 0");
+    const size_t count = SampleCount(recipe);
     const auto spans = recipe.LayerSpans();
-    std::vector<float> samples(static_cast<size_t>(std::llround(recipe.TotalLength() * rate)), 0.0f);
+    std::vector<float> samples(count, 0.0f);
     for (size_t i = 0; i < recipe.layers.size(); ++i) {
         const ClipLayer& layer = recipe.layers[i];
         for (const Voice& v : Voices(layer, spans[i], samples.size(), rate)) {
-            if (layer.kind == LayerKind::Tone)
-                RenderTone(samples, rate, layer, v);
-            else
-                RenderNoise(samples, rate, layer, v);
+            switch (layer.kind) {
+                case LayerKind::Tone: RenderTone(samples, rate, layer, v); break;
+                case LayerKind::Noise: RenderNoise(samples, rate, layer, v); break;
+                case LayerKind::Engine: RenderEngine(samples, rate, layer, v); break;
+            }
         }
     }
+    ClipRoom::Apply(samples, rate, recipe.space, recipe.loop);
     Finish(samples, recipe);
     return samples;
 }

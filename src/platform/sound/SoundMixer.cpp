@@ -28,10 +28,10 @@ float Coefficient(double seconds, int frames) {
 SoundMixer::BusLevels SoundMixer::Levels(MixSnapshot snapshot) {
     // Order: effects, music, car, menus (the SoundCategory order).
     switch (snapshot) {
-    case MixSnapshot::Menu: return {{3.0f, 0.0f, -12.0f, 0.0f}};
+    case MixSnapshot::Menu: return {{3.0f, -1.0f, -12.0f, 0.0f}};
     case MixSnapshot::Loading: return {{3.0f, -2.0f, -8.0f, 0.0f}};
-    case MixSnapshot::Countdown: return {{7.0f, -6.0f, -4.0f, 0.0f}};
-    case MixSnapshot::Driving: return {{9.0f, -6.0f, -2.0f, 0.0f}};
+    case MixSnapshot::Countdown: return {{7.0f, -6.0f, -5.0f, 0.0f}};
+    case MixSnapshot::Driving: return {{7.0f, -6.0f, -3.5f, 0.0f}};
     case MixSnapshot::Paused: return {{-2.0f, -4.0f, -14.0f, 0.0f}};
     case MixSnapshot::Result: return {{9.0f, -3.0f, -10.0f, 0.0f}};
     }

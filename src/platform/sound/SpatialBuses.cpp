@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/sound/AudioClip.hpp"
@@ -46,6 +48,14 @@ int BestResampler() {
             if (std::strstr(n, ranked[r]) && r > bestRank) bestRank = r, best = int(i);
     }
     return best;
+}
+
+
+std::vector<std::int16_t> Pcm16(const std::vector<float>& samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    return pcm;
 }
 
 }  // namespace
@@ -123,8 +133,9 @@ unsigned SpatialBuses::BufferFor(int b, const std::shared_ptr<const AudioClip>& 
     if (found == bus.buffers.end()) {
         Buffer buffer{clip, 0, 0};
         alGenBuffers(1, &buffer.name);
-        const std::vector<float>& samples = clip->Samples();
-        alBufferData(buffer.name, AL_FORMAT_MONO_FLOAT32, samples.data(), ALsizei(samples.size() * sizeof(float)),
+        // 16-bit in the buffer: half the memory of a two-minute song, 96 dB under full scale.
+        const std::vector<std::int16_t> pcm = Pcm16(clip->Samples());
+        alBufferData(buffer.name, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),
                      clip->SampleRate());
         found = bus.buffers.emplace(clip.get(), buffer).first;
     }

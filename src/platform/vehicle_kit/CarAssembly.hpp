@@ -18,7 +18,11 @@ class SceneObject;
 //     Wheels/<name>   a CarWheel per wheel (its model)
 //     BrakeLights     Left and Right, a BrakeLight each, at the back of the body
 //     AllAudioSources the audio holder: EngineIdle, EngineLow, EngineLowOff, EngineHigh,
-//                     EngineHighOff, Brake, Boost, GearShift, EngineStart, Skid<wheel name>
+//                     EngineHighOff, Brake, Boost, BoostLoop, BoostTail, GearShift,
+//                     EngineStart, Impacts, Skid<wheel name>
+// The engine loops are made from the template's engine sound at its three bands (unless the
+// template gives recipes of its own); each wheel's skid is the skid recipe with its own
+// seed. The car's sources are on the Car bus, the impacts on the Effect bus.
 // The controller is a CarController unless `make` adds a game's car class instead. A
 // template that cannot drive (made in code without wheels) is replaced by the stock car.
 class CarAssembly {

@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Clock.hpp"
+#include "platform/core/Collision.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/BulletConvert.hpp"
@@ -60,6 +61,8 @@ void SetLoop(AudioSource* source, float volume, float pitch) {
 }  // namespace
 
 CarController::CarController(std::shared_ptr<const CarTemplate> car) : template_(std::move(car)) {
+    if (template_ && template_->Drivable())
+        engineMix_ = EngineSoundMix({template_->IdleBandRpm(), template_->LowBandRpm(), template_->HighBandRpm()});
     // A template made in code skips the checks a JSON template passes; one that cannot
     // drive is replaced by the stock layout rather than crash the step.
     if (!template_ || !template_->Drivable()) {
@@ -143,6 +146,8 @@ void CarController::OnDestroyed() {
 // ---- operations ------------------------------------------------------------------------
 
 void CarController::StartEngine() {
+    // A stopped engine is heard starting; one that was already cranking has been.
+    if (!engineRunning && !starting_) PlayEngineStartSound();
     CancelInvoke("StartEngine");
     starting_ = false;
     engineRunning = true;
@@ -238,6 +243,32 @@ void CarController::OnPhysicsStep() {
     EngineStep();
     AfterEngineStep();
     if (IsInAir()) InAirStep();
+    sinceImpact_ += Clock::kFixedDelta;
+    if (!AnyWheelGrounded()) {
+        airborne_ += Clock::kFixedDelta;
+        fallSpeed_ = std::max(0.0f, -body_->Velocity().y);
+    } else {
+        if (airborne_ >= kLandingAfterSeconds) PlayImpact(landingClip, fallSpeed_);
+        airborne_ = 0.0f;
+    }
+}
+
+void CarController::OnCollisionBegan(const Collision& collision) {
+    // Ground under the wheels is the landing's business; a knock on the side is a scrape
+    // when the car slides along what it hit, else a hit.
+    if (std::abs(collision.normal.y) > 0.7f) return;
+    const glm::vec3 v = body_->Velocity();
+    const float along = glm::length(v - collision.normal * glm::dot(v, collision.normal));
+    const bool glancing = along > 2.0f * collision.relativeSpeed;
+    PlayImpact(glancing ? scrapeClip : hitClip, glancing ? along * 0.5f : collision.relativeSpeed);
+}
+
+void CarController::PlayImpact(const std::shared_ptr<const AudioClip>& clip, float speed) {
+    if (!clip || !impactSound || speed < kImpactAudibleSpeed || sinceImpact_ < kImpactGapSeconds) return;
+    sinceImpact_ = 0.0f;
+    const float strength = std::clamp((speed - kImpactAudibleSpeed) / (kImpactFullSpeed - kImpactAudibleSpeed), 0.1f, 1.0f);
+    impactSound->SetVolume(soundVolume);
+    impactSound->PlayOneShot(clip, strength);
 }
 
 void CarController::ReadMotion() {
@@ -380,6 +411,7 @@ void CarController::ShiftTo(int gear) {
     currentGear = std::clamp(gear, 1, GearCount());
     changingGear = template_->gearbox.shiftTime > 0.0f;
     shiftTimer_ = template_->gearbox.shiftTime;
+    engineMix_.ShiftStarted();
     PlayGearShiftSound();
 }
 
@@ -513,20 +545,32 @@ void CarController::CaptureWheels() {
 
 // ---- sounds ----------------------------------------------------------------------------
 
+EngineSoundMix::Mood CarController::EngineMood() const {
+    if (starting_) return EngineSoundMix::Mood::Held;
+    if (!engineRunning) return EngineSoundMix::Mood::Off;
+    if (!canControl || body_->IsKinematic()) return EngineSoundMix::Mood::Held;
+    return EngineSoundMix::Mood::Driving;
+}
+
 void CarController::EngineSoundStep() {
-    const CarTemplate::Engine& e = template_->engine;
     const float v = soundVolume;
-    if (!engineRunning) {
-        for (AudioSource* s : {engineSoundIdle, engineSoundLow, engineSoundLowOff, engineSoundHigh, engineSoundHighOff})
-            if (s) s->SetVolume(0.0f);
-    } else {
-        const float r = std::clamp((engineRPM - e.idleRpm) / (e.maxRpm - e.idleRpm), 0.0f, 1.0f);
-        const float on = lastPedal_;
-        SetLoop(engineSoundIdle, v * std::clamp(1.0f - r * 4.0f, 0.0f, 1.0f), 1.0f + r);
-        SetLoop(engineSoundLow, v * on * (1.0f - r), 0.6f + r * 1.2f);
-        SetLoop(engineSoundLowOff, v * (1.0f - on) * (1.0f - r) * 0.8f, 0.6f + r * 1.2f);
-        SetLoop(engineSoundHigh, v * on * r, 0.5f + r);
-        SetLoop(engineSoundHighOff, v * (1.0f - on) * r * 0.7f, 0.5f + r);
+    engineMix_.Step(Clock::kFixedDelta, {engineRPM, lastPedal_, template_->engine.maxRpm, EngineMood()});
+    const EngineSoundMix::Layers& g = engineMix_.Gains();
+    const EngineSoundMix::Bands& b = engineMix_.BandRpms();
+    const bool heard = engineMix_.SoundRpm() > 0.0f;
+    const struct {
+        AudioSource* source;
+        float gain;
+        float band;
+    } layers[] = {{engineSoundIdle, g.idle, b.idle},
+                  {engineSoundLow, g.low, b.low},
+                  {engineSoundLowOff, g.lowOff, b.low},
+                  {engineSoundHigh, g.high, b.high},
+                  {engineSoundHighOff, g.highOff, b.high}};
+    for (const auto& layer : layers) {
+        if (!layer.source) continue;
+        layer.source->SetLayerGain(layer.gain);
+        SetLoop(layer.source, heard ? v : 0.0f, engineMix_.Pitch(layer.band));
     }
     const float braking = AnyWheelGrounded() ? lastBrake_ * std::clamp(speed / 40.0f, 0.0f, 1.0f) : 0.0f;
     SetLoop(brakeSound, v * braking, 1.0f);
@@ -534,10 +578,17 @@ void CarController::EngineSoundStep() {
 
 void CarController::PlayBoostSound() {
     if (boostSound && boostSound->clip) boostSound->Play();
+    if (boostLoopSound && boostLoopSound->clip) {
+        boostLoopSound->loop = true;
+        boostLoopSound->Play();
+    }
 }
 
 void CarController::StopBoostSound() {
+    const bool sounding = (boostSound && boostSound->IsPlaying()) || (boostLoopSound && boostLoopSound->IsPlaying());
     if (boostSound) boostSound->Stop();
+    if (boostLoopSound) boostLoopSound->Stop();
+    if (sounding && boostTailSound && boostTailSound->clip) boostTailSound->Play();
 }
 
 void CarController::PlayGearShiftSound() {

@@ -11,9 +11,11 @@
 #include "platform/physics/PhysicsWorldRef.hpp"
 #include "platform/vehicle_kit/CarTemplate.hpp"
 #include "platform/vehicle_kit/DriveInputs.hpp"
+#include "platform/vehicle_kit/EngineSoundMix.hpp"
 
 namespace rr {
 
+class AudioClip;
 class AudioSource;
 class Autopilot;
 class CarWheel;
@@ -122,9 +124,16 @@ public:
     AudioSource* engineSoundHigh = nullptr;
     AudioSource* engineSoundHighOff = nullptr;
     AudioSource* brakeSound = nullptr;
-    AudioSource* boostSound = nullptr;
+    AudioSource* boostSound = nullptr;      // the boost's start, then
+    AudioSource* boostLoopSound = nullptr;  // its roar for as long as it lasts, then
+    AudioSource* boostTailSound = nullptr;  // its tail
     AudioSource* gearShiftSound = nullptr;
     AudioSource* engineStartSound = nullptr;
+    // Landings, scrapes and hits, played over each other, as loud as they were hard.
+    AudioSource* impactSound = nullptr;
+    std::shared_ptr<const AudioClip> landingClip, scrapeClip, hitClip;
+    // The engine loops' blend (gains and pitches are applied every engine-sound step).
+    const EngineSoundMix& EngineSound() const { return engineMix_; }
 
     // ---- what a game's car may override ------------------------------------------------
     // Read once per physics step, by the engine step.
@@ -139,6 +148,15 @@ public:
     virtual bool WheelStepsActive() const { return true; }
     // A wheel's skid volume for a slip of 0..1.
     virtual float SkidVolume(int wheel, float slip) const;
+    // What the engine sounds like now: held at idle while the car may not be driven or is
+    // being started, silent when switched off; a game's car adds its own moments.
+    virtual EngineSoundMix::Mood EngineMood() const;
+
+    // Speeds (m/s) from which a knock is heard, and at which it is at its loudest.
+    static constexpr float kImpactAudibleSpeed = 2.0f;
+    static constexpr float kImpactFullSpeed = 14.0f;
+    static constexpr float kImpactGapSeconds = 0.15f;  // one knock per contact, not one per step
+    static constexpr float kLandingAfterSeconds = 0.3f; // in the air at least this long
 
 protected:
     void OnCreated() override;
@@ -146,6 +164,7 @@ protected:
     void OnDisabled() override;
     void OnDestroyed() override;
     void OnPhysicsStep() override;
+    void OnCollisionBegan(const Collision& collision) override;
 
     virtual void GatherInputs();
     virtual void BoostStep();
@@ -158,6 +177,8 @@ protected:
     virtual void StopBoostSound();
     virtual void PlayGearShiftSound();
     virtual void PlayEngineStartSound();
+    // A knock of `clip` as loud as `speed` (m/s) makes it; quieter ones are not heard.
+    void PlayImpact(const std::shared_ptr<const AudioClip>& clip, float speed);
     // The bound keys and the active pad, and with the Mobile controller the on-screen
     // controls too.
     virtual DriveInputs DeviceInputs() const;
@@ -200,6 +221,10 @@ private:
     float lastSteer_ = 0.0f;
     std::uint64_t physicsSteps_ = 0;
     std::uint64_t teleports_ = 0;
+    EngineSoundMix engineMix_;
+    float airborne_ = 0.0f;
+    float fallSpeed_ = 0.0f;
+    float sinceImpact_ = 1.0f;
 };
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "platform/vehicle_kit/CarTemplate.hpp"
 
+#include "platform/sound/ClipRecipe.hpp"
+
 #include <algorithm>
 
 #include "platform/assets/Assets.hpp"
@@ -163,7 +165,26 @@ void ReadRest(const JsonReader& r, CarTemplate& t) {
     }
 }
 
+void ReadEngineSound(const JsonReader& r, CarTemplate::EngineSound& e) {
+    r.AllowOnly({"cylinders", "firing", "roughness", "brightness", "lowRpm", "highRpm", "gain"});
+    e.cylinders = r.Int("cylinders", e.cylinders, 1, 16);
+    e.firing = EngineVoice::ReadFiring(r, e.cylinders);
+    e.roughness = r.Float("roughness", e.roughness, 0.0f, 1.0f);
+    e.brightness = r.Float("brightness", e.brightness, 0.0f, 1.0f);
+    e.lowRpm = NotNegative(r, "lowRpm", e.lowRpm);
+    e.highRpm = NotNegative(r, "highRpm", e.highRpm);
+    e.gain = r.Float("gain", e.gain, 0.0f, 1.0f);
+}
+
 }  // namespace
+
+float CarTemplate::LowBandRpm() const {
+    return engineSound.lowRpm > 0.0f ? engineSound.lowRpm : engine.idleRpm + (engine.maxRpm - engine.idleRpm) / 3.0f;
+}
+
+float CarTemplate::HighBandRpm() const {
+    return engineSound.highRpm > 0.0f ? engineSound.highRpm : engine.idleRpm + (engine.maxRpm - engine.idleRpm) * 0.75f;
+}
 
 CarTemplate CarTemplate::FromJson(JsonReader& r) {
     CarTemplate t;
@@ -192,6 +213,12 @@ CarTemplate CarTemplate::FromJson(JsonReader& r) {
             if (!s.Json().is_object()) s.Fail("expected a clip recipe object");
             return s.Json();
         });
+    }
+    if (r.Has("engineSound")) {
+        const JsonReader sound = r.Object("engineSound");
+        ReadEngineSound(sound, t.engineSound);
+        if (t.LowBandRpm() <= t.IdleBandRpm() || t.HighBandRpm() <= t.LowBandRpm())
+            sound.Fail("the bands must rise: idle rpm < lowRpm < highRpm");
     }
     return t;
 }

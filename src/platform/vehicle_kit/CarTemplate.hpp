@@ -108,6 +108,19 @@ struct CarTemplate {
         float refillDelay = 1.0f;  // seconds after boosting before refilling starts
     };
 
+    // What the engine sounds like. Its loops are made at three rpm bands (idle, low, high),
+    // on and off the throttle, all from this one engine, so the bands agree in pitch when
+    // each is played at rpm / its band's rpm.
+    struct EngineSound {
+        int cylinders = 4;
+        std::vector<float> firing;  // share of the cycle at which each cylinder fires; empty: evenly
+        float roughness = 0.12f;    // 0 smooth .. 1 lumpy
+        float brightness = 0.5f;    // 0 muffled .. 1 raspy
+        float lowRpm = 0.0f;        // 0: a third of the way from idle to the redline
+        float highRpm = 0.0f;       // 0: three quarters of the way
+        float gain = 0.8f;
+    };
+
     std::string name = "Car";
     float mass = 1200.0f;
     Box body;
@@ -125,9 +138,12 @@ struct CarTemplate {
     Grip grip;
     Aero aero;
     Nitrous nitrous;
+    EngineSound engineSound;
     bool allTiresGrounded = false;
     // Clip recipes by sound name: engineIdle, engineLow, engineLowOff, engineHigh,
-    // engineHighOff, brake, skid, boost, gearShift, engineStart (all optional).
+    // engineHighOff, brake, skid, boost, boostLoop, boostTail, gearShift, engineStart,
+    // landing, scrape, hit (all optional; the engine loops are made from engineSound
+    // unless given here).
     std::map<std::string, nlohmann::json> sounds;
 
     static CarTemplate FromJson(JsonReader& r);
@@ -137,6 +153,10 @@ struct CarTemplate {
     static std::shared_ptr<const CarTemplate> LoadAt(const std::filesystem::path& file);
 
     int DrivenWheelCount() const;
+    // The rpm each engine loop was made at: idle, low and high.
+    float IdleBandRpm() const { return engine.idleRpm; }
+    float LowBandRpm() const;
+    float HighBandRpm() const;
     // At least 3 wheels with one driven, a gear and a torque curve.
     bool Drivable() const;
     // A four-wheeled rear-drive car with every default.

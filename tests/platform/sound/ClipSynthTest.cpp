@@ -8,6 +8,7 @@
 
 #include "platform/sound/AudioClip.hpp"
 #include "platform/sound/ClipRecipe.hpp"
+#include "support/Spectrum.hpp"
 
 using namespace rr;
 using nlohmann::json;
@@ -183,7 +184,7 @@ TEST(ClipRecipeTest, ErrorsNameTheField) {
         {R"({"length": -1, "layers": []})", "length: -1 is out of range (0 to 600)"},
         {R"({"length": 0, "layers": []})", "length: must be above 0"},
         {R"({"layers": [{"length": 1}]})", "layers[0].type: missing"},
-        {R"({"layers": [{"type": "beep", "length": 1}]})", "layers[0].type: unknown value \"beep\" (expected one of: tone, noise)"},
+        {R"({"layers": [{"type": "beep", "length": 1}]})", "layers[0].type: unknown value \"beep\" (expected one of: tone, noise, engine)"},
         {R"({"layers": [{"type": "tone", "length": 1, "wave": "sqaure"}]})",
          "layers[0].wave: unknown value \"sqaure\" (expected one of: sine, square, saw, triangle)"},
         {R"({"layers": [{"type": "tone", "length": 1}, {"type": "tone", "length": 1, "envelope": {"attack": "fast"}}]})",
@@ -212,6 +213,68 @@ TEST(ClipRecipeTest, ErrorsNameTheField) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.json << "\n  said: " << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using rr::test::Decibels;
+using rr::test::PowerAt;
+
+std::vector<float> Tone(const char* wave, double hz) {
+    const json recipe = {{"length", 0.5}, {"normalize", false}, {"gain", 0.5},
+                         {"layers", {{{"type", "tone"}, {"wave", wave}, {"freq", hz}}}}};
+    return ClipSynth::Render(ClipRecipe::FromJson(recipe));
+}
+
+// A high saw or square folds its upper harmonics back into the band unless it is band-
+// limited: at A7 (3520 Hz, 48 kHz) the 9th to 13th harmonics fold to 16320 down to 2240 Hz,
+// where a naive wave puts them at -19 to -22 dB. (The 7th and 8th fold to just under the
+// top of the band, above what is heard, where the smoothing is weakest.)
+TEST(ClipSynthTest, HighSawAndSquareNotesDoNotAlias) {
+    const double f = 3520.0;
+    for (const char* wave : {"saw", "square"}) {
+        const std::vector<float> s = Tone(wave, f);
+        const double fundamental = PowerAt(s, 48000, f, 4800);
+        for (int harmonic = 9; harmonic <= 13; ++harmonic) {
+            const double folded = 48000.0 - harmonic * f;
+            EXPECT_LT(Decibels(PowerAt(s, 48000, folded, 4800), fundamental), -32.0) << wave << " harmonic " << harmonic;
+        }
+    }
+}
+
+TEST(ClipSynthTest, SoundsReachAboveElevenKilohertz) {
+    const json hiss = {{"length", 0.5}, {"layers", {{{"type", "noise"}}}}};
+    const std::vector<float> noise = ClipSynth::Render(ClipRecipe::FromJson(hiss));
+    const std::vector<float> saw = Tone("saw", 1000.0);
+    for (double hz : {12000.0, 15000.0, 18000.0}) {
+        EXPECT_GT(Decibels(PowerAt(noise, 48000, hz), PowerAt(noise, 48000, 1000.0)), -10.0) << hz;
+        // The saw's 15th harmonic is there, at about 1/15 of the fundamental.
+        EXPECT_GT(Decibels(PowerAt(saw, 48000, hz), PowerAt(saw, 48000, 1000.0)), -32.0) << hz;
+    }
+}
+
+TEST(ClipSynthTest, AFilterWithAnEnvelopeOpensAndCloses) {
+    const json pluck = {{"length", 1.0},
+                        {"layers",
+                         {{{"type", "tone"}, {"wave", "saw"}, {"freq", 220},
+                           {"filter", {{"cutoff", 300}, {"envCutoff", 6000}}},
+                           {"envelope", {{"attack", 0.01}, {"decay", 0.6}, {"sustain", 0.05}, {"release", 0.05}}}}}}};
+    const std::vector<float> s = ClipSynth::Render(ClipRecipe::FromJson(pluck));
+    const auto brightness = [&](size_t at) { return Decibels(PowerAt(s, 48000, 2640, at, 4096), PowerAt(s, 48000, 220, at, 4096)); };
+    EXPECT_GT(brightness(1000), brightness(36000) + 15.0) << "bright as it is plucked, dull as it dies";
+}
+
+TEST(ClipSynthTest, AReverbedLoopRingsOnAcrossItsSeam) {
+    const json dry = {{"length", 1.0}, {"loop", true}, {"normalize", false},
+                      {"layers", {{{"type", "tone"}, {"freq", 440}, {"length", 0.2}, {"start", 0.75}}}}};
+    json wet = dry;
+    wet["space"] = {{"reverb", 0.5}, {"room", 0.8}};
+    const std::vector<float> a = ClipSynth::Render(ClipRecipe::FromJson(dry));
+    const std::vector<float> b = ClipSynth::Render(ClipRecipe::FromJson(wet));
+    EXPECT_EQ(Peak(a, 0, 4800), 0.0f);
+    EXPECT_GT(Peak(b, 0, 4800), 0.01f) << "the tail of the note at the end is heard at the start";
 }
 
 }  // namespace

@@ -235,7 +235,8 @@ TEST_F(CarControllerTest, GearShiftAndEngineSoundsFollowTheEngine) {
     EXPECT_GE(std::count(started.begin(), started.end(), "TestShift"), 1);
     ASSERT_NE(car.engineSoundHigh, nullptr);
     EXPECT_GT(car.engineSoundHigh->Volume(), 0.2f);
-    EXPECT_GT(car.engineSoundHigh->pitch, 1.0f);
+    EXPECT_NEAR(car.engineSoundHigh->pitch * car.Template().HighBandRpm(), car.EngineSound().SoundRpm(), 1.0f);
+    EXPECT_GT(car.EngineSound().SoundRpm(), car.Template().IdleBandRpm());
     EXPECT_TRUE(car.engineSoundHigh->IsPlaying());
     car.KillEngine();
     Steps(1);
