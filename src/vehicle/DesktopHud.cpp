@@ -9,6 +9,7 @@
 #include "level_run/Gameplay.hpp"
 #include "level_run/Level.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/World.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Input.hpp"
@@ -128,7 +129,21 @@ void DesktopHud::Measure() {
     kmh_ = car ? std::max(0.0f, car->speed) : 0.0f;
     boost_ = car ? std::clamp(car->nosAmount, 0.0f, 1.0f) : 0.0f;
     const std::vector<RoutePoint>* route = Route();
-    if (car && route) progress_ = RouteLine(*route).Progress(car->Obj().Position());
+    if (car && route) progress_ = ProgressToFinish(*route, car->Obj().Position());
+}
+
+// The route runs on past the finish line, so the finish, not the route's end, is 100 %.
+float DesktopHud::ProgressToFinish(const std::vector<RoutePoint>& route, glm::vec3 at) {
+    const RouteLine line(route);
+    if (&route != measuredRoute_ || route.size() != measuredPoints_) {
+        measuredRoute_ = &route;
+        measuredPoints_ = route.size();
+        const World* world = World::Current();
+        const SceneObject* finish = world ? world->FindObject("FinishLine") : nullptr;
+        finishAlong_ = finish ? line.NearestAlong(finish->Position()) : line.Length();
+    }
+    if (finishAlong_ <= 0.0f) return line.Progress(at);
+    return std::clamp(line.NearestAlong(at) / finishAlong_, 0.0f, 1.0f);
 }
 
 void DesktopHud::Fill() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/vehicle_kit/RoutePoint.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Routine.hpp"
 
@@ -55,12 +58,17 @@ protected:
 private:
     Routine HintOnFirstDrive();
     void Measure();
+    float ProgressToFinish(const std::vector<RoutePoint>& route, glm::vec3 at);
     void Fill() const;
 
     int lives_ = 0;
     float kmh_ = 0.0f;
     float boost_ = 0.0f;
     float progress_ = 0.0f;
+    // Where the finish line lies along the route last measured.
+    const std::vector<RoutePoint>* measuredRoute_ = nullptr;
+    size_t measuredPoints_ = 0;
+    float finishAlong_ = 0.0f;
 };
 
 }  // namespace rr

@@ -63,6 +63,18 @@ TEST_F(DesktopHudTest, LivesSpeedAndProgressFollowTheRun) {
     EXPECT_EQ(Text("LivesText"), "LIVES 1");
 }
 
+// The route runs on past the finish line: the finish itself is the whole track.
+TEST_F(DesktopHudTest, ProgressIsFullAtTheFinishLine) {
+    StartDriving(0);
+    Throttle(true);
+    const SceneObject* finish = Find("FinishLine");
+    ASSERT_NE(finish, nullptr);
+    Car().Teleport(finish->Position(), finish->Rotation());
+    Frames(2);
+    EXPECT_NEAR(Hud().Progress(), 1.0f, 0.01f);
+    EXPECT_EQ(Text("ProgressText"), "100%");
+}
+
 TEST_F(DesktopHudTest, TheFirstDriveOfASaveShowsTheKeysOnceAndThePauseAlways) {
     StartDriving(0);
     Frames(2);
