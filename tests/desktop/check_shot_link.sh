@@ -15,7 +15,7 @@ echo precious >"$work/keep.txt"
 ln -s "$work/keep.txt" "$work/shots/planted.png"
 printf 'wait 0.1\nshot fine\nshot planted\n' >"$work/script.play"
 status=0
-LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 640x360x24" "$binary" play --prefs :memory: --assets "$assets" \
+LP_NUM_THREADS=2 sh "$(dirname "$0")/in_xvfb.sh" 640x360 "$binary" play --prefs :memory: --assets "$assets" \
     --script "$work/script.play" --shots "$work/shots" >"$work/out.txt" 2>"$work/err.txt" || status=$?
 fail() {
     echo "check_shot_link.sh: $1" >&2

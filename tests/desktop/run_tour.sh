@@ -5,6 +5,7 @@
 # usage: run_tour.sh RAMPRUSH_BINARY ASSETS_DIR SCRIPT SHOTS_DIR [CLASSIC_SCRIPT]
 set -eu
 binary=$1 assets=$2 script=$3 shots=$4 classic=${5:-}
+here=$(dirname "$0")
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "run_tour.sh: xvfb-run is not installed; no pictures taken" >&2
     exit 0
@@ -17,7 +18,7 @@ tour() {
     name=$1 file=$2
     shift 2
     # Four llvmpipe threads: the other tests run beside this one.
-    LP_NUM_THREADS=${LP_NUM_THREADS:-4} xvfb-run -a -s "-screen 0 1280x720x24" \
+    LP_NUM_THREADS=${LP_NUM_THREADS:-4} sh "$here/in_xvfb.sh" 1280x720 \
         "$binary" play "$@" --prefs :memory: --assets "$assets" --script "$file" --shots "$shots" \
         >"$shots/${name}out.txt" 2>"$shots/${name}err.txt" || {
         status=$?
