@@ -8,7 +8,7 @@
 
 #include "platform/sound/AudioClip.hpp"
 #include "platform/sound/ClipRecipe.hpp"
-#include "support/Spectrum.hpp"
+#include "support/ToneMeter.hpp"
 
 using namespace rr;
 using nlohmann::json;

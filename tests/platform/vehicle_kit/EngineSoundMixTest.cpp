@@ -11,7 +11,7 @@
 #include "platform/sound/ClipRecipe.hpp"
 #include "platform/sound/ClipSynth.hpp"
 #include "platform/vehicle_kit/CarWheel.hpp"
-#include "support/Spectrum.hpp"
+#include "support/ToneMeter.hpp"
 
 using namespace rr;
 using rr::test::CarFixture;
