@@ -177,6 +177,16 @@ void BM_DesktopMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// Calls `operation` (opening the screen to measure), lets the screen settle, and measures it.
+void MeasureAfter(benchmark::State& state, WindowedGame& game, const char* operation, const std::string& name) {
+    if (const OpResult error = Operations::Call(operation); !error) {
+        state.SkipWithError(error.message().c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) game.session->Frame();
+    Measure(state, game, name);
+}
+
 // The menu as a returning player sees it: the first start's privacy notice (which hides
 // everything behind it) accepted, the showroom faint behind the menu's panel.
 void BM_DesktopMenuAfterNoticeFrame(benchmark::State& state) {
@@ -185,12 +195,7 @@ void BM_DesktopMenuAfterNoticeFrame(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    if (const OpResult error = Operations::Call("PrivacyPolicy.Accept"); !error) {
-        state.SkipWithError(error.message().c_str());
-        return;
-    }
-    for (int i = 0; i < 60; ++i) game.session->Frame();
-    Measure(state, game, "menu_after_notice");
+    MeasureAfter(state, game, "PrivacyPolicy.Accept", "menu_after_notice");
 }
 BENCHMARK(BM_DesktopMenuAfterNoticeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -201,12 +206,7 @@ void BM_DesktopGarageFrame(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    if (const OpResult error = Operations::Call("GaragePanel.OpenPanel"); !error) {
-        state.SkipWithError(error.message().c_str());
-        return;
-    }
-    for (int i = 0; i < 60; ++i) game.session->Frame();
-    Measure(state, game, "garage");
+    MeasureAfter(state, game, "GaragePanel.OpenPanel", "garage");
 }
 BENCHMARK(BM_DesktopGarageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -227,12 +227,7 @@ void BM_DesktopPauseFrame(benchmark::State& state) {
         state.SkipWithError(game.ready ? "no level is running" : game.error.c_str());
         return;
     }
-    if (const OpResult error = Operations::Call("Gameplay.Pause"); !error) {
-        state.SkipWithError(error.message().c_str());
-        return;
-    }
-    for (int i = 0; i < 60; ++i) game.session->Frame();
-    Measure(state, game, "pause");
+    MeasureAfter(state, game, "Gameplay.Pause", "pause");
 }
 BENCHMARK(BM_DesktopPauseFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
