@@ -134,16 +134,16 @@ void DesktopHud::Measure() {
 
 // The route runs on past the finish line, so the finish, not the route's end, is 100 %.
 float DesktopHud::ProgressToFinish(const std::vector<RoutePoint>& route, glm::vec3 at) {
-    const RouteLine line(route);
-    if (&route != measuredRoute_ || route.size() != measuredPoints_) {
+    if (&route != measuredRoute_ || route.size() != measuredPoints_ || !line_) {
         measuredRoute_ = &route;
         measuredPoints_ = route.size();
+        line_.emplace(route);
         const World* world = World::Current();
         const SceneObject* finish = world ? world->FindObject("FinishLine") : nullptr;
-        finishAlong_ = finish ? line.NearestAlong(finish->Position()) : line.Length();
+        finishAlong_ = finish ? line_->NearestAlong(finish->Position()) : line_->Length();
     }
-    if (finishAlong_ <= 0.0f) return line.Progress(at);
-    return std::clamp(line.NearestAlong(at) / finishAlong_, 0.0f, 1.0f);
+    if (finishAlong_ <= 0.0f) return line_->Progress(at);
+    return std::clamp(line_->NearestAlong(at) / finishAlong_, 0.0f, 1.0f);
 }
 
 void DesktopHud::Fill() const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.hpp"
 #include "platform/vehicle_kit/RoutePoint.hpp"
+#include "vehicle/RouteLine.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Routine.hpp"
 
@@ -65,7 +67,8 @@ private:
     float kmh_ = 0.0f;
     float boost_ = 0.0f;
     float progress_ = 0.0f;
-    // Where the finish line lies along the route last measured.
+    // The route last measured, as a line, and where the finish line lies along it.
+    std::optional<RouteLine> line_;
     const std::vector<RoutePoint>* measuredRoute_ = nullptr;
     size_t measuredPoints_ = 0;
     float finishAlong_ = 0.0f;
