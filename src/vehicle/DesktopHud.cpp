@@ -96,6 +96,17 @@ std::string DesktopHud::ControlsText() {
     return text;
 }
 
+const std::string& DesktopHud::HintText() {
+    const bool pad = Input::LastDevice() == InputDevice::Gamepad;
+    const std::uint64_t revision = PreferenceStore::Revision();
+    if (hintTextAt_ != revision || hintTextForPad_ != pad) {
+        hintText_ = ControlsText();
+        hintTextAt_ = revision;
+        hintTextForPad_ = pad;
+    }
+    return hintText_;
+}
+
 Routine DesktopHud::HintOnFirstDrive() {
     co_await WaitUntil([] {
         const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
@@ -115,9 +126,9 @@ void DesktopHud::OnFrame() {
     if (Input::LastDevice() != InputDevice::None)
         VehicleSettings::SetController(desktop ? ControllerType::Keyboard : ControllerType::Mobile);
     Show(DesktopHudPanel, desktop);
-    if (Text* pause = PauseControlsHintText.Get()) pause->text = ControlsText();
+    if (Text* pause = PauseControlsHintText.Get()) pause->text = HintText();
     if (HintShown())
-        if (Text* label = ControlsHintText.Get()) label->text = ControlsText();
+        if (Text* label = ControlsHintText.Get()) label->text = HintText();
     if (!desktop) return;
     Measure();
     Fill();

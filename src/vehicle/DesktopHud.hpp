@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ private:
     void Measure();
     float ProgressToFinish(const std::vector<RoutePoint>& route, glm::vec3 at);
     void Fill() const;
+    const std::string& HintText();  // ControlsText, worked out again only when it may change
 
     int lives_ = 0;
     float kmh_ = 0.0f;
@@ -72,6 +74,9 @@ private:
     const std::vector<RoutePoint>* measuredRoute_ = nullptr;
     size_t measuredPoints_ = 0;
     float finishAlong_ = 0.0f;
+    std::string hintText_;
+    std::uint64_t hintTextAt_ = 0;  // the save's revision the hint was written at
+    bool hintTextForPad_ = false;
 };
 
 }  // namespace rr

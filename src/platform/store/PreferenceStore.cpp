@@ -4,6 +4,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/store/SqliteDatabase.hpp"
 
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -38,6 +39,13 @@ struct PendingBatch {
     std::map<std::string, std::optional<Value>, std::less<>> before;  // nullopt: the key was absent
 };
 
+// Revisions are unique across every store in the process, so a value cached against one
+// store's revision can never match another store's.
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 struct StoreState {
     static constexpr bool kKeptAcrossRuns = true;
     SqliteDatabase db;
@@ -48,6 +56,7 @@ struct StoreState {
     PendingBatch batch;
     bool readOnlyNoticeDue = false;
     unsigned opening = 0;  // counts closes, so a batch that outlives its store leaves the next one alone
+    std::uint64_t revision = NextRevision();
 };
 
 StoreState& state() { return EngineState::Current().Get<StoreState>(); }
@@ -173,6 +182,7 @@ void Write(const std::string& key, Value value) {
     RememberBeforeBatch(s, key);
     if (!Commit(upsert, "save '" + key + "'")) return;
     s.cache.insert_or_assign(key, std::move(value));
+    s.revision = NextRevision();
 }
 
 std::string KeyList(const PendingBatch& batch) {
@@ -205,6 +215,7 @@ void EndBatch(StoreState& s) {
         else
             s.cache.erase(key);
     }
+    s.revision = NextRevision();
     Log::Error("Preference store " + s.db.Path() + ": could not save " + KeyList(batch) + " together: " +
                batch.failure + "; kept the old values");
 }
@@ -240,6 +251,7 @@ bool PreferenceStore::Open(const std::string& path) {
         },
         SqliteDatabase::WhenReadOnly::LoadAsItIs);
     s.cache = std::move(loaded);
+    s.revision = NextRevision();
     s.readOnlyNoticeDue = s.db.ReadOnly();
     s.upsert = s.db.Prepare(
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -260,6 +272,7 @@ void PreferenceStore::Close() {
     s.removeAll.reset();
     s.db.Close();
     s.cache.clear();
+    s.revision = NextRevision();
 }
 
 bool PreferenceStore::IsOpen() { return state().db.IsOpen(); }
@@ -297,6 +310,8 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
+std::uint64_t PreferenceStore::Revision() { return state().revision; }
+
 bool PreferenceStore::HasKey(const std::string& key) {
     EnsureOpen();
     return state().cache.contains(key);
@@ -309,14 +324,18 @@ void PreferenceStore::DeleteKey(const std::string& key) {
     if (found == s.cache.end()) return;
     if (s.remove) sqlite3_bind_text(s.remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     RememberBeforeBatch(s, key);
-    if (Commit(s.remove.get(), "delete '" + key + "'")) s.cache.erase(found);
+    if (!Commit(s.remove.get(), "delete '" + key + "'")) return;
+    s.cache.erase(found);
+    s.revision = NextRevision();
 }
 
 void PreferenceStore::DeleteAll() {
     EnsureOpen();
     StoreState& s = state();
     for (const auto& entry : s.cache) RememberBeforeBatch(s, entry.first);
-    if (Commit(s.removeAll.get(), "delete every key")) s.cache.clear();
+    if (!Commit(s.removeAll.get(), "delete every key")) return;
+    s.cache.clear();
+    s.revision = NextRevision();
 }
 
 std::vector<PreferenceStore::Entry> PreferenceStore::All() {

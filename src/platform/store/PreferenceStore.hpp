@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Changes whenever any value may have changed (a write, a delete, a batch put back, an
+    // open or close): what is worked out from stored values can be kept until it moves.
+    static std::uint64_t Revision();
 
     using Value = std::variant<int, float, std::string>;
     struct Entry {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <set>
 
 #include "platform/assets/AssetError.hpp"
@@ -36,6 +37,10 @@ struct State {
     std::set<std::string> reported;  // stored bindings already found unusable
     std::string lastMessage;
     bool capturing = false;
+    // Bindings as stored, read again only when the save has changed: they are asked for
+    // every frame for every action.
+    std::array<InputBindings::Binding, kActions> stored{};
+    std::uint64_t storedAt = 0;  // the save's revision they were read at; 0 before the first read
 };
 
 State& S() { return EngineState::Current().Get<State>(); }
@@ -151,8 +156,18 @@ InputBindings::Binding InputBindings::DefaultOf(InputAction action) {
 }
 
 InputBindings::Binding InputBindings::Of(InputAction action) {
+    if (Index(action) >= kActions) return DefaultOf(action);
+    State& s = S();
+    const std::uint64_t revision = PreferenceStore::Revision();
+    if (s.storedAt != revision) {
+        for (size_t i = 0; i < kActions; ++i) s.stored[i] = Stored(static_cast<InputAction>(i));
+        s.storedAt = revision;
+    }
+    return s.stored[Index(action)];
+}
+
+InputBindings::Binding InputBindings::Stored(InputAction action) {
     Binding b = DefaultOf(action);
-    if (Index(action) >= kActions) return b;
     for (Slot slot : kSlots) {
         const std::string key = PrefKey(action, slot);
         if (!PreferenceStore::HasKey(key)) continue;

@@ -77,6 +77,9 @@ public:
     static std::string PrefKey(InputAction action, Slot slot);
     // What a slot holds, as the Controls screen shows it ("Up", "righttrigger", "" none).
     static std::string Label(InputAction action, Slot slot);
+
+private:
+    static Binding Stored(InputAction action);  // read from the save, each time
 };
 
 }  // namespace rr

@@ -55,6 +55,24 @@ TEST_F(InputBindingsTest, ARebindingIsSavedAndTheOldKeyLetsGo) {
     EXPECT_FALSE(PreferenceStore::HasKey("controls_throttle_key"));
 }
 
+// Bindings are kept between frames; whatever changes the save must still reach the car.
+TEST_F(InputBindingsTest, ChangesToTheSaveFromAnywhereReachTheBindingsAtOnce) {
+    EXPECT_EQ(InputBindings::Label(InputAction::Boost, Slot::Key), "Left Shift");
+    PreferenceStore::SetString("controls_boost_key", "B");
+    EXPECT_EQ(InputBindings::Label(InputAction::Boost, Slot::Key), "B");
+    {
+        PreferenceStore::Batch batch;
+        PreferenceStore::SetString("controls_boost_key", "N");
+        EXPECT_EQ(InputBindings::Label(InputAction::Boost, Slot::Key), "N");
+    }
+    PreferenceStore::DeleteAll();
+    EXPECT_EQ(InputBindings::Label(InputAction::Boost, Slot::Key), "Left Shift");
+    PreferenceStore::SetString("controls_boost_key", "M");
+    EXPECT_EQ(InputBindings::Label(InputAction::Boost, Slot::Key), "M");
+    PreferenceStore::Open(":memory:");  // another save
+    EXPECT_EQ(InputBindings::Label(InputAction::Boost, Slot::Key), "Left Shift");
+}
+
 TEST_F(InputBindingsTest, AClashingOrUnknownBindingIsRefusedAndNothingChanges) {
     struct Case {
         InputAction action;
