@@ -126,7 +126,10 @@ void DesktopHud::OnFrame() {
     if (Input::LastDevice() != InputDevice::None)
         VehicleSettings::SetController(desktop ? ControllerType::Keyboard : ControllerType::Mobile);
     Show(DesktopHudPanel, desktop);
-    if (Text* pause = PauseControlsHintText.Get()) pause->text = HintText();
+    Text* pause = PauseControlsHintText.Get();
+    if (pause) pause->text = HintText();
+    // The pause panel lists the keys itself, right beside where the hint sits.
+    if (pause && pause->Obj().ActiveInHierarchy()) Show(ControlsHint, false);
     if (HintShown())
         if (Text* label = ControlsHintText.Get()) label->text = HintText();
     if (!desktop) return;

@@ -91,5 +91,16 @@ TEST_F(DesktopHudTest, TheFirstDriveOfASaveShowsTheKeysOnceAndThePauseAlways) {
     EXPECT_NE(Text("PauseControlsHintText").find("ESCAPE/P PAUSE"), std::string::npos);
 }
 
+// The pause panel lists the keys itself; the first drive's hint would show through beside it.
+TEST_F(DesktopHudTest, PausingDuringTheFirstDriveLeavesOnlyThePausePanelsKeys) {
+    StartDriving(0);
+    Frames(2);
+    ASSERT_TRUE(Hud().HintShown());
+    Run().Pause();
+    Seconds(0.5);
+    EXPECT_FALSE(Hud().HintShown());
+    EXPECT_TRUE(Find("PauseControlsHintText")->ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace rr
