@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps bench clean install uninstall package test-sanitize fuzz
+.PHONY: run test build deps bench bench-goals clean install uninstall package test-sanitize fuzz
 
 run: build
 	./$(BUILD)/ramprush $(ARGS)
@@ -64,8 +64,15 @@ uninstall:
 package: build
 	cmake --build $(BUILD) --target package
 
+# Every bench; the window's under a virtual screen of its own.
 bench: build
-	for b in $(BUILD)/bench_*; do $$b; done
+	for b in $(BUILD)/bench_*; do \
+	    case $$b in *desktop*|*startup*) tests/desktop/in_xvfb.sh 1280x720 $$b ;; *) $$b ;; esac; \
+	done
+
+# The speed and memory goals in one table, each figure with its ratio to its goal.
+bench-goals: build
+	bench/goals.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
