@@ -24,7 +24,8 @@ bool AudioRender::Open(const std::string& path, bool hrtf, std::string& error) {
 
 void AudioRender::Frame(World& world, double realSeconds) {
     if (!file_.IsOpen()) return;
-    mixer_->Submit(gather_.Gather(snapshot_.Read(world)));
+    const MixSnapshot now = snapshot_.Read(world);
+    mixer_->Submit(gather_.Gather(now, snapshot_.Classic()));
     seconds_ += std::max(0.0, realSeconds);
     // Whole samples up to the frame's end, so rounding never drifts from the clock.
     const auto due = static_cast<std::uint64_t>(std::llround(seconds_ * SoundMixer::kRate));

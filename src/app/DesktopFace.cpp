@@ -168,7 +168,8 @@ struct Face {
         if (render.IsOpen()) {
             render.Frame(world, Time::UnscaledDeltaTime());
         } else if (SoundOpened()) {
-            sound.Sync(snapshot.Read(world));
+            const MixSnapshot now = snapshot.Read(world);
+            sound.Sync(now, snapshot.Classic());
         }
         const bool menu = MenuInteractive(world);
         view.Draw(world, input.Pressed(), lastDelta);

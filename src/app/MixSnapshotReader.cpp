@@ -1,5 +1,6 @@
 #include "app/MixSnapshotReader.hpp"
 
+#include "audio/MasterSoundManager.hpp"
 #include "loading/LoadingManager.hpp"
 #include "loading/LoadingPanel.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -21,6 +22,7 @@ bool Loading() {
 }  // namespace
 
 MixSnapshot MixSnapshotReader::Read(World& world) {
+    classic_ = classic_ || MasterSoundManager::Instance;
     if (Loading()) return MixSnapshot::Loading;
     const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
     if (!car) {

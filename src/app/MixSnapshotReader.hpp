@@ -12,10 +12,13 @@ class World;
 class MixSnapshotReader {
 public:
     MixSnapshot Read(World& world);
+    // Whether the game is the classic edition (known once its sound manager has been seen).
+    bool Classic() const { return classic_; }
 
 private:
     const void* car_ = nullptr;  // the car of the run being watched
     bool driven_ = false;        // whether it has been driven yet
+    bool classic_ = false;
 };
 
 }  // namespace rr

@@ -26,7 +26,7 @@ public:
     void Close();
     bool IsOpen() const { return device_ != 0; }
     // Hands over what is sounding now (main thread, once a frame).
-    void Sync(MixSnapshot snapshot);
+    void Sync(MixSnapshot snapshot, bool classic);
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int bytes);

@@ -32,7 +32,7 @@ public:
     struct BusLevels {
         std::array<float, SpatialBuses::kBusCount> db{};
     };
-    static BusLevels Levels(MixSnapshot snapshot);
+    static BusLevels Levels(MixSnapshot snapshot, bool classic = false);
     static constexpr float kMaxDuckDb = 9.0f;
 
     // False (with `note`) when OpenAL Soft cannot mix: Render then gives silence.
