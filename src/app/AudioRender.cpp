@@ -13,6 +13,7 @@ bool AudioRender::HrtfWanted(bool asked) {
 
 bool AudioRender::Open(const std::string& path, bool hrtf, std::string& error) {
     mixer_ = std::make_unique<SoundMixer>();
+    displayRevision_ = DisplaySettings::Revision();
     std::string note;
     if (!mixer_->Open(hrtf, note)) {
         error = "cannot render sound to " + path + ": " + note;
@@ -24,6 +25,10 @@ bool AudioRender::Open(const std::string& path, bool hrtf, std::string& error) {
 
 void AudioRender::Frame(World& world, double realSeconds) {
     if (!file_.IsOpen()) return;
+    if (DisplaySettings::Revision() != displayRevision_) {
+        displayRevision_ = DisplaySettings::Revision();
+        mixer_->SetHrtf(DisplaySettings::Load().hrtf);
+    }
     const MixSnapshot now = snapshot_.Read(world);
     mixer_->Submit(gather_.Gather(now, snapshot_.Classic()));
     seconds_ += std::max(0.0, realSeconds);

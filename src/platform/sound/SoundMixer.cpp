@@ -42,7 +42,17 @@ SoundMixer::BusLevels SoundMixer::Levels(MixSnapshot snapshot, bool classic) {
 
 bool SoundMixer::Open(bool hrtf, std::string& note) {
     for (auto& out : busOut_) out.assign(size_t(2 * kBlockFrames), 0.0f);
-    return buses_.Open(kRate, hrtf, note);
+    const bool open = buses_.Open(kRate, hrtf, note);
+    hrtfOn_ = buses_.HrtfOn();
+    return open;
+}
+
+void SoundMixer::FollowHrtf() {
+    const int wanted = hrtfWanted_.exchange(-1);
+    if (wanted < 0 || (wanted == 1) == buses_.HrtfOn()) return;
+    std::string note;
+    buses_.SetHrtf(wanted == 1, note);
+    hrtfOn_ = buses_.HrtfOn();
 }
 
 void SoundMixer::Submit(MixScene scene) {
@@ -77,6 +87,7 @@ void SoundMixer::Render(float* out, int frames) {
 }
 
 void SoundMixer::RenderBlock(float* out, int frames) {
+    FollowHrtf();
     TakeScene();
     pool_.Advance(frames, kRate);
     buses_.Apply(pool_, pool_.TakeGone(), scene_.listener);
