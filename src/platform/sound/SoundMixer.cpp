@@ -27,8 +27,10 @@ float Coefficient(double seconds, int frames) {
 
 SoundMixer::BusLevels SoundMixer::Levels(MixSnapshot snapshot, bool classic) {
     // Order: effects, music, car, menus (the SoundCategory order).
-    // The classic home screen's song opens louder than the menu song of today's edition.
+    // The classic home screen's song opens louder than the menu song of today's edition, and
+    // the classic loading screen has no song going on under it: its bed is all there is.
     if (classic && snapshot == MixSnapshot::Menu) return {{3.0f, -1.6f, -12.0f, 0.0f}};
+    if (classic && snapshot == MixSnapshot::Loading) return {{3.0f, -1.6f, -8.0f, 6.0f}};
     switch (snapshot) {
     case MixSnapshot::Menu: return {{3.0f, 0.4f, -12.0f, 0.0f}};
     case MixSnapshot::Loading: return {{3.0f, -1.6f, -8.0f, 0.0f}};
