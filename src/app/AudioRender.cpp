@@ -13,6 +13,7 @@ bool AudioRender::HrtfWanted(bool asked) {
 
 bool AudioRender::Open(const std::string& path, bool hrtf, std::string& error) {
     mixer_ = std::make_unique<SoundMixer>();
+    displayRevision_ = DisplaySettings::Revision();
     std::string note;
     if (!mixer_->Open(hrtf, note)) {
         error = "cannot render sound to " + path + ": " + note;
@@ -24,7 +25,12 @@ bool AudioRender::Open(const std::string& path, bool hrtf, std::string& error) {
 
 void AudioRender::Frame(World& world, double realSeconds) {
     if (!file_.IsOpen()) return;
-    mixer_->Submit(gather_.Gather(snapshot_.Read(world)));
+    if (DisplaySettings::Revision() != displayRevision_) {
+        displayRevision_ = DisplaySettings::Revision();
+        mixer_->SetHrtf(DisplaySettings::Load().hrtf);
+    }
+    const MixSnapshot now = snapshot_.Read(world);
+    mixer_->Submit(gather_.Gather(now, snapshot_.Classic()));
     seconds_ += std::max(0.0, realSeconds);
     // Whole samples up to the frame's end, so rounding never drifts from the clock.
     const auto due = static_cast<std::uint64_t>(std::llround(seconds_ * SoundMixer::kRate));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/MixSnapshotReader.hpp"
+#include "platform/render/DisplaySettings.hpp"
 #include "desktop/SoundGather.hpp"
 #include "platform/sound/SoundMixer.hpp"
 #include "platform/sound/WavWriter.hpp"
@@ -19,17 +20,19 @@ class World;
 class AudioRender {
 public:
     // The saved setting for head-related filters (1 on, 0 or missing off).
-    static constexpr const char* kHrtfKey = "HRTF";
+    static constexpr const char* kHrtfKey = DisplaySettings::kHrtfKey;
     // Whether this run places sound with head-related filters: asked on the command line, or saved.
     static bool HrtfWanted(bool asked);
 
     // False, with `error` in one line, when the file cannot be made or nothing can mix.
     bool Open(const std::string& path, bool hrtf, std::string& error);
-    // After a frame of `world`: what sounded in it, `realSeconds` long.
+    // After a frame of `world`: what sounded in it, `realSeconds` long. A choice of head-related
+    // filters made on the Display screen is heard from this frame on.
     void Frame(World& world, double realSeconds);
     // Finishes the file; false (with `error`) if it could not all be written.
     bool Close(std::string& error);
     bool IsOpen() const { return file_.IsOpen(); }
+
 
 private:
     std::unique_ptr<SoundMixer> mixer_;
@@ -38,6 +41,7 @@ private:
     WavWriter file_;
     std::vector<float> block_;
     double seconds_ = 0.0;
+    int displayRevision_ = 0;
 };
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <thread>
@@ -81,6 +82,8 @@ struct Face {
     // The sound device opening beside the first frames (it can take a tenth of a second);
     // the sound is handed over once it is open. Gone before `sound` is.
     std::future<std::pair<bool, std::string>> soundOpening;
+    // Head-related filters as the player last chose them on the Display screen, until applied.
+    std::optional<bool> hrtfChoice;
     DesktopSettings settings;
     float lastDelta = 1.0f / 60.0f;
     int appliedDisplay = -1;
@@ -152,6 +155,14 @@ struct Face {
         // `--quality` holds for its run, until the player picks a preset on the Display screen.
         if (!QualitySettings::Current().chosenForRun || appliedDisplay > 0)
             QualitySettings::Current().preset = display.quality;
+        // Likewise `--hrtf`; the player's choice is heard at once.
+        if (appliedDisplay > 0) hrtfChoice = display.hrtf;
+    }
+
+    void ApplyHrtf() {
+        if (!hrtfChoice) return;
+        sound.SetHrtf(*hrtfChoice);
+        hrtfChoice.reset();
     }
 
     // The sound file's last samples are written out, or the failure said.
@@ -168,7 +179,9 @@ struct Face {
         if (render.IsOpen()) {
             render.Frame(world, Time::UnscaledDeltaTime());
         } else if (SoundOpened()) {
-            sound.Sync(snapshot.Read(world));
+            ApplyHrtf();
+            const MixSnapshot now = snapshot.Read(world);
+            sound.Sync(now, snapshot.Classic());
         }
         const bool menu = MenuInteractive(world);
         view.Draw(world, input.Pressed(), lastDelta);

@@ -1,5 +1,7 @@
 #include "app/MixSnapshotReader.hpp"
 
+#include "audio/MasterSoundManager.hpp"
+#include "classic_run/GamePlayMasterControl.hpp"
 #include "loading/LoadingManager.hpp"
 #include "loading/LoadingPanel.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -18,9 +20,17 @@ bool Loading() {
     return cover && cover->ActiveInHierarchy();
 }
 
+// The classic run leaves its car in the player's hands past the finish (braking and turning
+// away): its end is the run's own state.
+bool ClassicRunOver() {
+    const GamePlayMasterControl* run = GamePlayMasterControl::instance;
+    return run && (run->Completed() || run->FailedShown());
+}
+
 }  // namespace
 
 MixSnapshot MixSnapshotReader::Read(World& world) {
+    classic_ = classic_ || MasterSoundManager::Instance;
     if (Loading()) return MixSnapshot::Loading;
     const CarController* car = VehicleSceneManager::ActivePlayerVehicle();
     if (!car) {
@@ -32,6 +42,7 @@ MixSnapshot MixSnapshotReader::Read(World& world) {
         driven_ = false;
     }
     if (world.GetClock().TimeScale() <= 0.0f) return MixSnapshot::Paused;
+    if (ClassicRunOver()) return MixSnapshot::Result;
     // Held still with the engine running is the count before the start; held after driving
     // is a wreck or the end of the run.
     const bool held = !car->canControl || car->Body().IsKinematic();

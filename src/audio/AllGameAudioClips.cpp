@@ -19,10 +19,11 @@ std::shared_ptr<const AllGameAudioClips> AllGameAudioClips::Instance() {
 void AllGameAudioClips::ResetInstance() { CatalogCache::Reset<AllGameAudioClips>(); }
 
 AllGameAudioClips AllGameAudioClips::FromJson(JsonReader& reader) {
-    reader.AllowOnly({"type", "GameMusic", "SFXAudios"});
+    reader.AllowOnly({"type", "GameMusic", "SFXAudios", "LoadingBed"});
     AllGameAudioClips set;
     JsonReader music = reader.Object("GameMusic");
     set.GameMusic = ClipSetReader::Track(music, "GameMusic");
+    if (reader.Has(kLoadingBed)) set.LoadingBed = ClipSetReader::Effect(reader, kLoadingBed, "missing");
 
     const JsonReader clips = reader.Object("SFXAudios");
     ClipSetReader::RefuseUnknownKeys(clips, IsEffectName, "not an AudioClipsType");

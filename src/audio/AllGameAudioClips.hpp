@@ -14,7 +14,8 @@ namespace rr {
 //
 //   {"type": "AllGameAudioClips",
 //    "GameMusic": <clip recipe>,
-//    "SFXAudios": {"ButtonPress": <clip recipe>, "PlayAndStart": ..., ..., "Siren": ...}}
+//    "SFXAudios": {"ButtonPress": <clip recipe>, "PlayAndStart": ..., ..., "Siren": ...},
+//    "LoadingBed"?: <clip recipe>}
 //
 // A recipe is ClipRecipe's JSON form; an effect recipe's "name", if given, must be its key.
 class AllGameAudioClips {
@@ -22,6 +23,9 @@ public:
     static constexpr const char* kAssetType = "AllGameAudioClips";
 
     std::shared_ptr<const AudioClip> GameMusic;
+    // The quiet loop under the covered loading screen, if the set has one.
+    static constexpr const char* kLoadingBed = "LoadingBed";
+    std::shared_ptr<const AudioClip> LoadingBed;
     // Indexed by AudioClipsType, kAudioClipsSlotCount long; the unused slots 13 and 14 empty.
     std::vector<std::shared_ptr<const AudioClip>> SFXAudios;
 

@@ -46,9 +46,10 @@ glm::vec3 SoundGather::Velocity(const void* key, glm::vec3 position, float dt) {
     return smooth;
 }
 
-MixScene SoundGather::Gather(MixSnapshot snapshot) {
+MixScene SoundGather::Gather(MixSnapshot snapshot, bool classic) {
     MixScene scene;
     scene.snapshot = snapshot;
+    scene.classic = classic;
     scene.paused = AudioListener::Paused();
     const float dt = Time::DeltaTime();
     std::map<const void*, glm::vec3> seen;

@@ -13,7 +13,7 @@ namespace rr {
 // and the game's long-lived services (kept across scene loads) are not placed in space.
 class SoundGather {
 public:
-    MixScene Gather(MixSnapshot snapshot);
+    MixScene Gather(MixSnapshot snapshot, bool classic = false);
 
 private:
     glm::vec3 Velocity(const void* key, glm::vec3 position, float dt);

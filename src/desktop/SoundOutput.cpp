@@ -53,9 +53,9 @@ void SoundOutput::Close() {
     mixer_.reset();
 }
 
-void SoundOutput::Sync(MixSnapshot snapshot) {
+void SoundOutput::Sync(MixSnapshot snapshot, bool classic) {
     if (!device_) return;
-    mixer_->Submit(gather_.Gather(snapshot));
+    mixer_->Submit(gather_.Gather(snapshot, classic));
 }
 
 void SoundOutput::Callback(void* self, std::uint8_t* stream, int bytes) {

@@ -25,8 +25,12 @@ public:
     bool Open(bool hrtf, std::string& note);
     void Close();
     bool IsOpen() const { return device_ != 0; }
+    // Head-related filters on or off, heard at once (nothing without a device).
+    void SetHrtf(bool on) {
+        if (device_) mixer_->SetHrtf(on);
+    }
     // Hands over what is sounding now (main thread, once a frame).
-    void Sync(MixSnapshot snapshot);
+    void Sync(MixSnapshot snapshot, bool classic);
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int bytes);

@@ -1,15 +1,19 @@
 #include "loading/LoadingPanel.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "ads/AdsManager.hpp"
+#include "audio/AllGameAudioClips.hpp"
+#include "audio/MasterSoundManager.hpp"
 #include "loading/BuildIndex.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/sound/AudioSource.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "profile/GameManager.hpp"
 
@@ -103,6 +107,7 @@ void LoadingPanel::CoverLoadOf(int scene) {
 
 void LoadingPanel::CoverLevelStart() {
     CoverWithEmptyBar();
+    PlayBed();
     ShowTopBar(false);
     coveredLoad_ = GetWorld().LoadSceneAsync(BuildIndex::Classic::kGameplay, LoadMode::Single);
     AdsManager::Instance().ShowAdmobInterstitial();
@@ -112,6 +117,7 @@ void LoadingPanel::CoverLevelStart() {
 
 void LoadingPanel::CoverReturnHome() {
     CoverWithEmptyBar();
+    PlayBed();
     coveredLoad_ = GetWorld().LoadSceneAsync(BuildIndex::Classic::kHome, LoadMode::Single);
     StartDisableLoading();
 }
@@ -132,6 +138,38 @@ Routine LoadingPanel::DisableLoading() {
     co_await WaitRealtime(kCoverSeconds);
     AdsManager::Instance().HideAdmobBannerRectangle();
     Show(LoadingsPanel, false);
+    bedFade_.Stop();
+    bedFade_ = StartRoutine(FadeOutBed());
+}
+
+void LoadingPanel::PlayBed() {
+    const float music = PreferenceStore::GetFloat(MasterSoundManager::kMusicVolumeKey, MasterSoundManager::kDefaultStoredVolume);
+    std::shared_ptr<const AudioClip> clip = AllGameAudioClips::Instance()->LoadingBed;
+    if (!clip || music <= 0.0f) return;
+    SceneObject* holder = Obj().Find(AllGameAudioClips::kLoadingBed);
+    if (!holder) holder = &Obj().CreateChild(AllGameAudioClips::kLoadingBed);
+    AudioSource* bed = holder->GetComponent<AudioSource>();
+    if (!bed) bed = &holder->AddComponent<AudioSource>();
+    bedFade_.Stop();
+    bed->category = SoundCategory::Ui;
+    bed->loop = true;
+    bed->SetVolume(kBedShare * std::min(music, 1.0f));
+    if (bed->clip != clip || !bed->IsPlaying()) {
+        bed->clip = std::move(clip);
+        bed->Play();
+    }
+}
+
+Routine LoadingPanel::FadeOutBed() {
+    SceneObject* holder = Obj().Find(AllGameAudioClips::kLoadingBed);
+    AudioSource* bed = holder ? holder->GetComponent<AudioSource>() : nullptr;
+    if (!bed || !bed->IsPlaying()) co_return;
+    const float from = bed->Volume();
+    for (float t = 0.0f; t < kBedFadeSeconds; t += std::max(Time::UnscaledDeltaTime(), 0.001f)) {
+        bed->SetVolume(from * (1.0f - t / kBedFadeSeconds));
+        co_await NextFrame();
+    }
+    bed->Stop();
 }
 
 void LoadingPanel::OnFrame() {

@@ -19,7 +19,9 @@ namespace rr {
 // screen for a fixed real-time span. The bar fills at a fixed rate rather than following the
 // load, and its number runs one step ahead of it. One covered load runs at a time: a second
 // request for the same scene before the first is in (a double press) is dropped, one for the
-// other scene is held and starts once the first is in.
+// other scene is held and starts once the first is in. A covered load plays the classic
+// clips' quiet LoadingBed under the overlay (at the share kBedShare of the music setting),
+// faded out as the overlay goes.
 class LoadingPanel : public Component {
 public:
     static inline thread_local LoadingPanel* instance = nullptr;
@@ -31,6 +33,9 @@ public:
     static constexpr float kCoverSeconds = 7.0f;
     // Share of the bar filled per second of scaled time: empty to full in 5 seconds.
     static constexpr float kFillPerSecond = 0.2f;
+    // The loading bed's volume against the music's, and how long it takes to fade out.
+    static constexpr float kBedShare = 0.35f;
+    static constexpr float kBedFadeSeconds = 0.5f;
 
     Weak<SceneObject> LoadingsPanel;
     Weak<SceneObject> PrivacyPolicyPanel;
@@ -75,8 +80,11 @@ private:
     void StartDisableLoading();
     void ShowTopBar(bool on) const;
     void CoverWithEmptyBar();
+    void PlayBed();
+    Routine FadeOutBed();
 
     RoutineHandle disableLoading_;
+    RoutineHandle bedFade_;
     std::shared_ptr<AsyncOperation> coveredLoad_;
     int coveredScene_ = -1;
     std::optional<int> heldScene_;

@@ -21,6 +21,7 @@ void DisplayPanel::OnCreated() {
     Operations::Bind("DisplayPanel.SetMediumQuality", this, &DisplayPanel::SetMediumQuality);
     Operations::Bind("DisplayPanel.SetHighQuality", this, &DisplayPanel::SetHighQuality);
     Operations::Bind("DisplayPanel.SetFpsCounter", this, &DisplayPanel::SetFpsCounter);
+    Operations::Bind("DisplayPanel.SetHrtf", this, &DisplayPanel::SetHrtf);
 }
 
 void DisplayPanel::OnDestroyed() {
@@ -45,6 +46,7 @@ void DisplayPanel::Change(F&& change) {
 void DisplayPanel::SetFullScreen(bool on) { Change([on](DisplaySettings& s) { s.fullScreen = on; }); }
 void DisplayPanel::SetVsync(bool on) { Change([on](DisplaySettings& s) { s.vsync = on; }); }
 void DisplayPanel::SetFpsCounter(bool on) { Change([on](DisplaySettings& s) { s.fpsCounter = on; }); }
+void DisplayPanel::SetHrtf(bool on) { Change([on](DisplaySettings& s) { s.hrtf = on; }); }
 void DisplayPanel::SetLowQuality() { Change([](DisplaySettings& s) { s.quality = QualityPreset::Low; }); }
 void DisplayPanel::SetMediumQuality() { Change([](DisplaySettings& s) { s.quality = QualityPreset::Medium; }); }
 void DisplayPanel::SetHighQuality() { Change([](DisplaySettings& s) { s.quality = QualityPreset::High; }); }
@@ -57,6 +59,7 @@ void DisplayPanel::ShowSettings(const DisplaySettings& settings) {
     if (Toggle* t = FullScreenToggle.Get()) t->SetIsOnWithoutNotify(settings.fullScreen);
     if (Toggle* t = VsyncToggle.Get()) t->SetIsOnWithoutNotify(settings.vsync);
     if (Toggle* t = FpsCounterToggle.Get()) t->SetIsOnWithoutNotify(settings.fpsCounter);
+    if (Toggle* t = HrtfToggle.Get()) t->SetIsOnWithoutNotify(settings.hrtf);
     if (Slider* s = RenderScaleSlider.Get()) s->SetValueWithoutNotify(settings.renderScale);
     if (Text* label = RenderScaleText.Get())
         label->text = std::to_string(int(std::lround(settings.renderScale * 100.0f))) + "%";

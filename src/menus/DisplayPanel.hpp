@@ -12,8 +12,9 @@ class Toggle;
 
 // The Display screen of the settings: full screen or a window, the render scale (the 3D
 // scene drawn at that share of the window's size, 50% to 100%), vsync, the quality preset
-// (one toggle each, in a group) and the frame counter. Every change goes to the save at once
-// (DisplaySettings) and the window follows it. The component sits on the panel itself.
+// (one toggle each, in a group), the frame counter and sound placed for headphones. Every
+// change goes to the save at once (DisplaySettings) and the window and the sound follow it.
+// The component sits on the panel itself.
 class DisplayPanel : public Component {
 public:
     static inline thread_local DisplayPanel* Instance = nullptr;
@@ -26,6 +27,7 @@ public:
     Weak<Toggle> MediumQualityToggle;
     Weak<Toggle> HighQualityToggle;
     Weak<Toggle> FpsCounterToggle;
+    Weak<Toggle> HrtfToggle;
 
     void OpenPanel();
     void ClosePanel();
@@ -36,6 +38,7 @@ public:
     void SetMediumQuality();
     void SetHighQuality();
     void SetFpsCounter(bool on);
+    void SetHrtf(bool on);
 
 protected:
     void OnCreated() override;

@@ -72,6 +72,7 @@ void DeclareLoadingAndProfile() {
         .Field("MediumQualityToggle", &DisplayPanel::MediumQualityToggle)
         .Field("HighQualityToggle", &DisplayPanel::HighQualityToggle)
         .Field("FpsCounterToggle", &DisplayPanel::FpsCounterToggle)
+        .Field("HrtfToggle", &DisplayPanel::HrtfToggle)
         .Operation("OpenPanel", &DisplayPanel::OpenPanel)
         .Operation("ClosePanel", &DisplayPanel::ClosePanel)
         .Operation("SetFullScreen", &DisplayPanel::SetFullScreen)
@@ -80,7 +81,8 @@ void DeclareLoadingAndProfile() {
         .Operation("SetLowQuality", &DisplayPanel::SetLowQuality)
         .Operation("SetMediumQuality", &DisplayPanel::SetMediumQuality)
         .Operation("SetHighQuality", &DisplayPanel::SetHighQuality)
-        .Operation("SetFpsCounter", &DisplayPanel::SetFpsCounter);
+        .Operation("SetFpsCounter", &DisplayPanel::SetFpsCounter)
+        .Operation("SetHrtf", &DisplayPanel::SetHrtf);
     ComponentTypes::Declare<KeyRebinder>("KeyRebinder")
         .Field("message", &KeyRebinder::message)
         .Operation("Listen", &KeyRebinder::Listen)

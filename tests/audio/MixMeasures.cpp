@@ -9,10 +9,34 @@
 namespace rr::mixtest {
 namespace {
 
+// What follows the edge of a content sound is at most this far under it (34 dB).
+constexpr float kContentUnderEdge = 0.02f;
+
 using Meter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
 
 Meter MakeMeter(int rate, int mode) {
     return Meter(ebur128_init(2, unsigned(rate), mode), [](ebur128_state* s) { ebur128_destroy(&s); });
+}
+
+// Mean square of the curvature over [from, to): the sound's high-frequency energy there.
+double HighEnergy(const std::vector<float>& curve, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t n = from; n < to; ++n) sum += double(curve[n]) * curve[n];
+    return sum / double(std::max<size_t>(1, to - from));
+}
+
+// Whether the edge at `i` opens a sound of the content (a clap, a crash, a hit): broad high
+// frequencies that go on for milliseconds after it, 6 dB or more above those of the 10 ms
+// before, and not far under the edge itself. A cut or a jump in a wave is over within a few
+// samples, and what follows it is the sound that was there before.
+bool StartsContent(const std::vector<float>& curve, size_t i, size_t side, float spike) {
+    const size_t settle = side / 20;  // half a millisecond: the edge and its ringing
+    const size_t to = std::min(curve.size(), i + settle + side / 2);
+    if (i + settle >= to) return false;
+    const double before = HighEnergy(curve, i - side, i - settle);
+    const double after = HighEnergy(curve, i + settle, to);
+    const double floor = double(kContentUnderEdge * spike) * (kContentUnderEdge * spike);
+    return after > 4.0 * before && after > floor;
 }
 
 }  // namespace
@@ -72,14 +96,14 @@ std::vector<double> ClickTimes(const Render& render, double from, double to) {
         const float* s = render.samples.data();
         std::vector<float> curve(count);
         std::vector<float> blockMax(count / kBlock + 1, 0.0f);
-        std::vector<double> power(count + 1, 0.0);
         for (size_t n = a; n < b; ++n) {
             const float d2 = std::abs(s[2 * n + c] - 2.0f * s[2 * (n - 1) + c] + s[2 * (n - 2) + c]);
             curve[n - a] = d2;
             blockMax[(n - a) / kBlock] = std::max(blockMax[(n - a) / kBlock], d2);
-            power[n - a + 1] = power[n - a] + double(s[2 * n + c]) * s[2 * n + c];
         }
         const size_t side = size_t(render.rate / 100);
+        bool opened = false;
+        size_t openedAt = 0;
         for (size_t i = side; i + side < count; ++i) {
             const float spike = curve[i];
             if (spike < 0.05f) continue;
@@ -90,9 +114,13 @@ std::vector<double> ClickTimes(const Render& render, double from, double to) {
             for (size_t k = block > reach ? block - reach : 0; k <= std::min(blockMax.size() - 1, block + reach); ++k)
                 if (k + 1 < block || k > block + 1) around = std::max(around, blockMax[k]);
             if (spike < 2.0f * around) continue;
-            // The start of a new sound (10 dB up on the 10 ms before) is a transient, not a fault.
-            const double before = power[i] - power[i - side], after = power[i + side] - power[i];
-            if (after > 10.0 * before) continue;
+            // The edges inside the first 10 ms of a sound that opened are that sound's own.
+            if (opened && i < openedAt + side) continue;
+            if (StartsContent(curve, i, side, spike)) {
+                opened = true;
+                openedAt = i;
+                continue;
+            }
             found.push_back(i);
         }
     }

@@ -21,8 +21,9 @@ double LoudestMomentaryLufs(const Render& render, double from, double to);
 double TruePeakDb(const Render& render);
 // Samples at or beyond full scale.
 size_t ClippedSamples(const Render& render);
-// Clicks: a sample whose curvature stands far above the sound round it, away from the
-// onset of a new sound (a transient). Several within 10 ms count once.
+// Clicks: a sample whose curvature stands far above the sound round it, unless it opens a
+// sound of the content (a transient: broad high frequencies going on for milliseconds after
+// it, well above those before). Several within 10 ms count once.
 size_t Clicks(const Render& render, double from, double to);
 // Where they are, in seconds.
 std::vector<double> ClickTimes(const Render& render, double from, double to);

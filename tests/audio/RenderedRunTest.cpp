@@ -79,10 +79,10 @@ void CheckRun(const RenderedRun& run, const std::vector<Part>& parts, const Part
     std::printf("  side/mid: menu %.1f dB, turn %.1f dB\n", mixtest::SideToMidDb(r, at(menu.from), at(menu.to)),
                 mixtest::SideToMidDb(r, at(turn.from), at(turn.to)));
 
-    EXPECT_GE(menuLufs, -16.5);
-    EXPECT_LE(menuLufs, -13.5);
-    EXPECT_GE(playLufs, -16.5);
-    EXPECT_LE(playLufs, -13.5);
+    EXPECT_GE(menuLufs, -16.0);
+    EXPECT_LE(menuLufs, -14.0);
+    EXPECT_GE(playLufs, -16.0);
+    EXPECT_LE(playLufs, -14.0);
     EXPECT_LE(std::abs(menuLufs - playLufs), 2.0);
     EXPECT_LE(peak, -1.0);
     EXPECT_EQ(mixtest::ClippedSamples(r), 0u);

@@ -5,6 +5,8 @@
 #include "ClassicFixture.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/AdsScenario.hpp"
+#include "audio/MasterSoundManager.hpp"
+#include "platform/sound/AudioSource.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/sdk/SimulatedAds.hpp"
@@ -161,6 +163,26 @@ TEST_F(CoveredLoadTest, TheOverlayGoesInRealTimeWhileTheBarStandsStillAtTimeScal
     EXPECT_EQ(Fill(), 0.0f);
     EXPECT_EQ(Number(), "0");
     Time::SetTimeScale(1.0f);
+}
+
+TEST_F(CoveredLoadTest, AQuietBedPlaysUnderTheOverlayAndFadesOutWithIt) {
+    Panel().ShowLoadingBeforeLevelStart();
+    SceneObject* holder = Panel().Obj().Find("LoadingBed");
+    ASSERT_NE(holder, nullptr);
+    const AudioSource& bed = *holder->GetComponent<AudioSource>();
+    EXPECT_TRUE(bed.IsPlaying());
+    EXPECT_TRUE(bed.loop);
+    EXPECT_FLOAT_EQ(bed.Volume(), LoadingPanel::kBedShare);
+    Seconds(kCover + 0.1);
+    EXPECT_FALSE(Shows("LoadingsPanel"));
+    EXPECT_LT(bed.Volume(), LoadingPanel::kBedShare);
+    Seconds(LoadingPanel::kBedFadeSeconds);
+    EXPECT_FALSE(bed.IsPlaying());
+
+    // With the music switched off the load is silent.
+    PreferenceStore::SetFloat(MasterSoundManager::kMusicVolumeKey, 0.0f);
+    Panel().ShowLoadingBeforeReturnHome();
+    EXPECT_FALSE(bed.IsPlaying());
 }
 
 class BarTest : public ClassicFixture, public ::testing::WithParamInterface<double> {

@@ -38,6 +38,7 @@ DisplaySettings DisplaySettings::Load() {
     s.fullScreen = ReadFlag(kFullScreenKey, s.fullScreen);
     s.vsync = ReadFlag(kVsyncKey, s.vsync);
     s.fpsCounter = ReadFlag(kFpsCounterKey, s.fpsCounter);
+    s.hrtf = ReadFlag(kHrtfKey, s.hrtf);
     const float scale = PreferenceStore::GetFloat(kRenderScaleKey, s.renderScale);
     if (std::isfinite(scale) && scale >= kMinRenderScale && scale <= kMaxRenderScale)
         s.renderScale = FitRenderScale(scale);
@@ -58,6 +59,7 @@ void DisplaySettings::Save() const {
     PreferenceStore::SetInt(kVsyncKey, vsync ? 1 : 0);
     PreferenceStore::SetString(kQualityKey, QualitySettings::Name(quality));
     PreferenceStore::SetInt(kFpsCounterKey, fpsCounter ? 1 : 0);
+    PreferenceStore::SetInt(kHrtfKey, hrtf ? 1 : 0);
     QualitySettings::Current().preset = quality;
     ++C().revision;
 }

@@ -8,9 +8,10 @@ namespace rr {
 
 // How the player wants the window: full screen or a window, the share of the window's
 // size the 3D scene is drawn at (then stretched over it), vsync, the quality preset and
-// the frame counter. Kept in the save ("display_fullScreen", "display_renderScale",
-// "display_vsync", "display_quality" (low, medium, high), "display_fpsCounter"); the window
-// applies them at start and whenever they change, the quality preset goes to
+// the frame counter; and, on the same screen, sound placed for headphones (head-related
+// filters). Kept in the save ("display_fullScreen", "display_renderScale", "display_vsync",
+// "display_quality" (low, medium, high), "display_fpsCounter", "HRTF"); the window and the
+// sound apply them at start and whenever they change, the quality preset goes to
 // QualitySettings. A stored value out of range reads as the default, with one error line.
 struct DisplaySettings {
     static constexpr const char* kFullScreenKey = "display_fullScreen";
@@ -18,6 +19,7 @@ struct DisplaySettings {
     static constexpr const char* kVsyncKey = "display_vsync";
     static constexpr const char* kQualityKey = "display_quality";
     static constexpr const char* kFpsCounterKey = "display_fpsCounter";
+    static constexpr const char* kHrtfKey = "HRTF";
     static constexpr float kMinRenderScale = 0.5f;
     static constexpr float kMaxRenderScale = 1.0f;
 
@@ -26,6 +28,7 @@ struct DisplaySettings {
     bool vsync = true;
     QualityPreset quality = QualityPreset::Medium;
     bool fpsCounter = false;
+    bool hrtf = false;
 
     static DisplaySettings Load();
     // Writes every setting to the save (unchanged ones touch nothing) and hands the quality

@@ -43,6 +43,7 @@ struct MixScene {
     std::vector<VoiceRequest> voices;
     ListenerPose listener;
     MixSnapshot snapshot = MixSnapshot::Menu;
+    bool classic = false;  // the classic edition: its screens and songs have their own balance
     bool paused = false;  // the listener is paused: every voice holds, faded out
 };
 

@@ -17,7 +17,7 @@ constexpr float kDuckRatio = 0.6f;
 constexpr double kKeyAttackSeconds = 0.005, kKeyReleaseSeconds = 0.35;
 constexpr double kSnapshotSeconds = 0.5;
 // The buses' sum is raised to the loudness of the game as a whole before the limiter.
-const float kMasterGain = FromDb(7.5f);
+const float kMasterGain = FromDb(7.1f);
 
 float Coefficient(double seconds, int frames) {
     return float(1.0 - std::exp(-double(frames) / (seconds * SoundMixer::kRate)));
@@ -25,11 +25,15 @@ float Coefficient(double seconds, int frames) {
 
 }  // namespace
 
-SoundMixer::BusLevels SoundMixer::Levels(MixSnapshot snapshot) {
+SoundMixer::BusLevels SoundMixer::Levels(MixSnapshot snapshot, bool classic) {
     // Order: effects, music, car, menus (the SoundCategory order).
+    // The classic home screen's song opens louder than the menu song of today's edition, and
+    // the classic loading screen has no song going on under it: its bed is all there is.
+    if (classic && snapshot == MixSnapshot::Menu) return {{3.0f, -1.6f, -12.0f, 0.0f}};
+    if (classic && snapshot == MixSnapshot::Loading) return {{3.0f, -1.6f, -8.0f, 6.0f}};
     switch (snapshot) {
-    case MixSnapshot::Menu: return {{3.0f, -1.0f, -12.0f, 0.0f}};
-    case MixSnapshot::Loading: return {{3.0f, -2.0f, -8.0f, 0.0f}};
+    case MixSnapshot::Menu: return {{3.0f, 0.4f, -12.0f, 0.0f}};
+    case MixSnapshot::Loading: return {{3.0f, -1.6f, -8.0f, 0.0f}};
     case MixSnapshot::Countdown: return {{7.0f, -6.0f, -5.0f, 0.0f}};
     case MixSnapshot::Driving: return {{7.0f, -6.0f, -3.5f, 0.0f}};
     case MixSnapshot::Paused: return {{-2.0f, -4.0f, -14.0f, 0.0f}};
@@ -40,7 +44,17 @@ SoundMixer::BusLevels SoundMixer::Levels(MixSnapshot snapshot) {
 
 bool SoundMixer::Open(bool hrtf, std::string& note) {
     for (auto& out : busOut_) out.assign(size_t(2 * kBlockFrames), 0.0f);
-    return buses_.Open(kRate, hrtf, note);
+    const bool open = buses_.Open(kRate, hrtf, note);
+    hrtfOn_ = buses_.HrtfOn();
+    return open;
+}
+
+void SoundMixer::FollowHrtf() {
+    const int wanted = hrtfWanted_.exchange(-1);
+    if (wanted < 0 || (wanted == 1) == buses_.HrtfOn()) return;
+    std::string note;
+    buses_.SetHrtf(wanted == 1, note);
+    hrtfOn_ = buses_.HrtfOn();
 }
 
 void SoundMixer::Submit(MixScene scene) {
@@ -75,6 +89,7 @@ void SoundMixer::Render(float* out, int frames) {
 }
 
 void SoundMixer::RenderBlock(float* out, int frames) {
+    FollowHrtf();
     TakeScene();
     pool_.Advance(frames, kRate);
     buses_.Apply(pool_, pool_.TakeGone(), scene_.listener);
@@ -82,7 +97,7 @@ void SoundMixer::RenderBlock(float* out, int frames) {
     for (int b = 0; b < SpatialBuses::kBusCount; ++b) outs[size_t(b)] = busOut_[size_t(b)].data();
     buses_.Render(frames, outs);
 
-    const BusLevels levels = Levels(scene_.snapshot);
+    const BusLevels levels = Levels(scene_.snapshot, scene_.classic);
     const float glide = Coefficient(kSnapshotSeconds, frames);
     for (int b = 0; b < SpatialBuses::kBusCount; ++b) {
         const float target = FromDb(levels.db[size_t(b)]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,13 +33,15 @@ public:
     struct BusLevels {
         std::array<float, SpatialBuses::kBusCount> db{};
     };
-    static BusLevels Levels(MixSnapshot snapshot);
+    static BusLevels Levels(MixSnapshot snapshot, bool classic = false);
     static constexpr float kMaxDuckDb = 9.0f;
 
     // False (with `note`) when OpenAL Soft cannot mix: Render then gives silence.
     bool Open(bool hrtf, std::string& note);
     bool IsOpen() const { return buses_.IsOpen(); }
-    bool HrtfOn() const { return buses_.HrtfOn(); }
+    bool HrtfOn() const { return hrtfOn_; }
+    // Game thread: head-related filters on or off from the next block mixed, without a gap.
+    void SetHrtf(bool on) { hrtfWanted_ = on ? 1 : 0; }
 
     // Game thread: what should sound now. New clips are measured here, once each.
     void Submit(MixScene scene);
@@ -52,6 +55,7 @@ public:
 private:
     void RenderBlock(float* out, int frames);
     void TakeScene();
+    void FollowHrtf();
 
     ClipLoudness loudness_;
     VoicePool pool_;
@@ -61,6 +65,8 @@ private:
     std::mutex mutex_;
     MixScene wanted_;
     bool fresh_ = false;
+    std::atomic<int> hrtfWanted_{-1};  // -1: as opened
+    std::atomic<bool> hrtfOn_{false};
 
     MixScene scene_;
     std::array<std::vector<float>, SpatialBuses::kBusCount> busOut_;

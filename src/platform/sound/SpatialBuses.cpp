@@ -32,6 +32,14 @@ const LoopbackCalls& Loopback() {
     return calls;
 }
 
+constexpr const char* kNoHrtf = "OpenAL Soft has no head-related filters here; positional sound is panned";
+
+// A bus device's mixing format: stereo floats at `rate`, head-related filters on or off.
+std::array<ALCint, 11> Attributes(int rate, bool hrtf) {
+    return {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate,
+            ALC_HRTF_SOFT, hrtf ? ALC_TRUE : ALC_FALSE, ALC_MONO_SOURCES, 2 * VoicePool::kMaxVoices + 16, 0};
+}
+
 bool Positional(int bus) { return bus == int(SoundCategory::Car) || bus == int(SoundCategory::Effect); }
 
 // The best resampler this OpenAL Soft has for pitched engines: band-limited if it can.
@@ -92,10 +100,8 @@ bool SpatialBuses::Open(int rate, bool hrtf, std::string& note) {
             return false;
         }
         const bool wantHrtf = hrtf && Positional(b);
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, rate, ALC_HRTF_SOFT, wantHrtf ? ALC_TRUE : ALC_FALSE,
-                                     ALC_MONO_SOURCES, 2 * VoicePool::kMaxVoices + 16, 0};
-        bus.context = alcCreateContext(bus.device, attributes);
+        const std::array<ALCint, 11> attributes = Attributes(rate, wantHrtf);
+        bus.context = alcCreateContext(bus.device, attributes.data());
         if (!bus.context) {
             note = "OpenAL Soft could not make a mixing context";
             return false;
@@ -111,9 +117,31 @@ bool SpatialBuses::Open(int rate, bool hrtf, std::string& note) {
         }
         if (b == 0) resampler_ = BestResampler();
     }
-    if (hrtf && !hrtfOn_) note = "OpenAL Soft has no head-related filters here; positional sound is panned";
+    if (hrtf && !hrtfOn_) note = kNoHrtf;
+    rate_ = rate;
     open_ = true;
     return true;
+}
+
+bool SpatialBuses::SetHrtf(bool on, std::string& note) {
+    if (!open_) return false;
+    auto reset = reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(buses_[0].device, "alcResetDeviceSOFT"));
+    if (!reset || !alcIsExtensionPresent(buses_[0].device, "ALC_SOFT_HRTF")) {
+        note = "this OpenAL Soft cannot switch head-related filters while playing";
+        return false;
+    }
+    bool granted = true;
+    for (int b = 0; b < kBusCount; ++b) {
+        if (!Positional(b)) continue;
+        ALCdevice* device = buses_[size_t(b)].device;
+        const std::array<ALCint, 11> attributes = Attributes(rate_, on);
+        ALCint status = ALC_FALSE;
+        if (reset(device, attributes.data())) alcGetIntegerv(device, ALC_HRTF_SOFT, 1, &status);
+        granted = granted && (status == ALC_TRUE) == on;
+    }
+    hrtfOn_ = on && granted;
+    if (on && !hrtfOn_) note = kNoHrtf;
+    return granted;
 }
 
 void SpatialBuses::Select(int bus) {

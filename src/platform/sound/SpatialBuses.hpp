@@ -37,6 +37,9 @@ public:
     bool IsOpen() const { return open_; }
     // Whether positional voices go through head-related filters (asked for and granted).
     bool HrtfOn() const { return hrtfOn_; }
+    // Turns the filters on or off while playing (the positional buses' devices are reset;
+    // their sources carry on). False, with `note`, when this OpenAL Soft cannot.
+    bool SetHrtf(bool on, std::string& note);
 
     // Brings OpenAL's sources in line with the pool's voices and the listener.
     void Apply(const VoicePool& pool, const std::vector<VoicePool::Voice>& gone, const ListenerPose& listener);
@@ -76,6 +79,7 @@ private:
     std::vector<Source> draining_;  // played out, ringing their last samples
     int selected_ = -1;
     int resampler_ = -1;
+    int rate_ = 0;
     bool open_ = false;
     bool hrtfOn_ = false;
 };

@@ -175,7 +175,7 @@ CarController& CarAssembly::Build(SceneObject& root, std::shared_ptr<const CarTe
     AudioSource* boostLoop = AddSound(holder, t, "BoostLoop", "boostLoop", true);
     AudioSource* boostTail = AddSound(holder, t, "BoostTail", "boostTail", false);
     AudioSource* shift = AddSound(holder, t, "GearShift", "gearShift", false, SoundCategory::Effect);
-    AudioSource* start = AddSound(holder, t, "EngineStart", "engineStart", false, SoundCategory::Effect);
+    AudioSource* start = AddSound(holder, t, "EngineStart", "engineStart", false);
     AudioSource* impacts = AddSound(holder, t, "Impacts", "landing", false, SoundCategory::Effect);
     // Each wheel's skid is heard where that wheel is (the holder sits at the car's origin).
     for (size_t i = 0; i < t.wheels.size(); ++i) {

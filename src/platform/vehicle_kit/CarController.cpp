@@ -244,23 +244,40 @@ void CarController::OnPhysicsStep() {
     AfterEngineStep();
     if (IsInAir()) InAirStep();
     sinceImpact_ += Clock::kFixedDelta;
+    sinceLanding_ += Clock::kFixedDelta;
     if (!AnyWheelGrounded()) {
         airborne_ += Clock::kFixedDelta;
         fallSpeed_ = std::max(0.0f, -body_->Velocity().y);
     } else {
-        if (airborne_ >= kLandingAfterSeconds) PlayImpact(landingClip, fallSpeed_);
+        if (airborne_ >= kLandingAfterSeconds) Land(fallSpeed_);
         airborne_ = 0.0f;
     }
 }
 
+void CarController::Land(float speed) {
+    PlayImpact(landingClip, speed);
+    sinceLanding_ = 0.0f;
+    airborne_ = 0.0f;
+}
+
 void CarController::OnCollisionBegan(const Collision& collision) {
+    // Only the speed into what was hit makes a knock: sliding along a rail at full speed is a
+    // scrape, not a crash.
+    const glm::vec3 v = body_->Velocity();
+    const float into = std::min(collision.relativeSpeed, std::abs(glm::dot(v, collision.normal)));
+    // The body touching down first after a jump is the landing itself, and the bumps while
+    // the car settles belong to it: a landing is one knock.
+    if (airborne_ >= kLandingAfterSeconds) {
+        Land(std::max(fallSpeed_, into));
+        return;
+    }
+    if (sinceLanding_ < kLandingSettleSeconds) return;
     // Ground under the wheels is the landing's business; a knock on the side is a scrape
     // when the car slides along what it hit, else a hit.
     if (std::abs(collision.normal.y) > 0.7f) return;
-    const glm::vec3 v = body_->Velocity();
     const float along = glm::length(v - collision.normal * glm::dot(v, collision.normal));
-    const bool glancing = along > 2.0f * collision.relativeSpeed;
-    PlayImpact(glancing ? scrapeClip : hitClip, glancing ? along * 0.5f : collision.relativeSpeed);
+    const bool glancing = along > 2.0f * into;
+    PlayImpact(glancing ? scrapeClip : hitClip, glancing ? along * 0.5f : into);
 }
 
 void CarController::PlayImpact(const std::shared_ptr<const AudioClip>& clip, float speed) {

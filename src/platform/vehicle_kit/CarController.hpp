@@ -157,6 +157,7 @@ public:
     static constexpr float kImpactFullSpeed = 14.0f;
     static constexpr float kImpactGapSeconds = 0.15f;  // one knock per contact, not one per step
     static constexpr float kLandingAfterSeconds = 0.3f; // in the air at least this long
+    static constexpr float kLandingSettleSeconds = 0.4f; // knocks this soon after are the landing's
 
 protected:
     void OnCreated() override;
@@ -179,6 +180,8 @@ protected:
     virtual void PlayEngineStartSound();
     // A knock of `clip` as loud as `speed` (m/s) makes it; quieter ones are not heard.
     void PlayImpact(const std::shared_ptr<const AudioClip>& clip, float speed);
+    // The knock of touching down after a jump, falling at `speed`.
+    void Land(float speed);
     // The bound keys and the active pad, and with the Mobile controller the on-screen
     // controls too.
     virtual DriveInputs DeviceInputs() const;
@@ -225,6 +228,7 @@ private:
     float airborne_ = 0.0f;
     float fallSpeed_ = 0.0f;
     float sinceImpact_ = 1.0f;
+    float sinceLanding_ = 1.0f;
 };
 
 }  // namespace rr

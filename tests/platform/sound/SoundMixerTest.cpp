@@ -158,5 +158,28 @@ TEST_F(SoundMixerTest, HeadRelatedFiltersStillPutARightSoundOnTheRight) {
     EXPECT_GT(p.right, 2.0 * p.left);
 }
 
+TEST_F(SoundMixerTest, HeadRelatedFiltersSwitchWhilePlayingWithoutAGap) {
+    MixScene scene;
+    scene.snapshot = MixSnapshot::Driving;
+    VoiceRequest v = Voice(&key, Tone(600.0f, 1.0), SoundCategory::Car);
+    v.positional = true;
+    v.position = {5.0f, 0.0f, -1.0f};
+    scene.voices = {v};
+    const std::vector<float> panned = Play(scene, 9600);
+    mixer.SetHrtf(true);
+    const std::vector<float> filtered = Play(scene, 9600);
+    if (!mixer.HrtfOn()) GTEST_SKIP() << "no head-related filters in this OpenAL Soft";
+    // Still on the right, still sounding, and placed differently from the plain panning.
+    const Power before = Measure(panned, 4800), after = Measure(filtered, 4800);
+    EXPECT_GT(after.right, 2.0 * after.left);
+    EXPECT_GT(after.right, 0.1 * before.right);
+    EXPECT_GT(std::abs(after.left / after.right - before.left / before.right), 0.01);
+    const Power first = Measure(std::vector<float>(filtered.begin(), filtered.begin() + 2 * 480));
+    EXPECT_GT(first.right, 0.1 * after.right * 480 / 4800) << "the sound goes on through the switch";
+    mixer.SetHrtf(false);
+    Play(scene, 64);
+    EXPECT_FALSE(mixer.HrtfOn());
+}
+
 }  // namespace
 }  // namespace rr

@@ -422,3 +422,42 @@ TEST(CarDeterminismTest, SameInputsFromTheSameStartGiveTheSamePositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The impact one-shots of the car's knock source started since the last call, by clip name.
+std::vector<std::string> Knocks() {
+    std::vector<std::string> knocks;
+    for (std::string& name : AudioSource::TakeStartedEffects())
+        if (name == "TestLanding" || name == "TestHit" || name == "TestScrape") knocks.push_back(name);
+    return knocks;
+}
+
+TEST(CarKnockTest, AJumpLandsWithOneKnockAndARailGrazedIsAScrape) {
+    rr::test::CarTrack track;
+    CarController& car = track.SpawnCar();
+    // A jump, then a rail beside the road turned 8 degrees into the car's path.
+    const float length = 2.0f / std::tan(glm::radians(15.0f));
+    SceneObject& ramp = track.scene.CreateObject("Ramp");
+    ramp.SetPosition({0, 0, -60});
+    ramp.AddComponent<ConvexCollider>(ConvexCollider::Wedge(6, length, 2));
+    SceneObject& rail = track.scene.CreateObject("Rail");
+    rail.SetPosition({1.6f, 0.5f, -150});
+    rail.SetRotation(glm::angleAxis(glm::radians(8.0f), glm::vec3(0, 1, 0)));
+    rail.AddComponent<BoxCollider>(glm::vec3(0.3f, 1.0f, 80.0f));
+    car.HoldInputs({1, 0, 0, 0, 0});
+    for (int i = 0; i < 1000 && car.speed < 80.0f; ++i) track.Steps(1);
+    Knocks();
+    std::vector<std::string> knocks;
+    for (int i = 0; i < 500; ++i) {
+        track.Steps(1);
+        for (std::string& k : Knocks()) knocks.push_back(k);
+    }
+    ASSERT_FALSE(knocks.empty());
+    EXPECT_EQ(knocks[0], "TestLanding");
+    EXPECT_EQ(std::count(knocks.begin(), knocks.end(), "TestLanding"), 1);
+    EXPECT_EQ(std::count(knocks.begin(), knocks.end(), "TestHit"), 0) << "sliding along a rail is no head-on hit";
+    EXPECT_GE(std::count(knocks.begin(), knocks.end(), "TestScrape"), 1);
+}
+
+}  // namespace
