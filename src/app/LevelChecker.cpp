@@ -253,6 +253,9 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
         return result;
     }
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level - 1);
+    // No key or pad steers the drive, and the focus's search of every menu control each
+    // frame of the countdown was a tenth of a drive.
+    session.SetMenuFocusSettled(false);
     // The terrain round the track is only ever drawn (nothing stands or collides on it), and
     // a checker's drive never is: its tiles were a fifth of a short level's drive.
     WorldBuilder::SetGroundTilesBuilt(false);
