@@ -33,7 +33,8 @@ void MovingObstacle::OnPhysicsStep() {
         return;
     }
     Obj().SetPositionAndRotation(position, rotation);
-    for (Collider* collider : colliders_) collider->SyncTransform();
+    const glm::vec3 far = home_ + homeRotation_ * by;
+    for (Collider* collider : colliders_) collider->SyncTransformAlong(home_, far);
 }
 
 void MovingObstacle::FindWhatMoves() {
