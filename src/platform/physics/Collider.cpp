@@ -83,6 +83,7 @@ void Collider::Release() {
 void Collider::SyncTransform() {
     if (!object_) return;
     object_->setWorldTransform(PoseOf(Obj(), center));
+    sweptBox_ = false;
     if (PhysicsWorld* world = world_.Get()) world->Native().updateSingleAabb(object_.get());
 }
 
