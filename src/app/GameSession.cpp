@@ -92,7 +92,7 @@ void GameSession::Frame(const std::function<void()>& beforeTick, double realDelt
     world_->Tick(realDelta);
     // The menu focus settles on every frame (not only when asked), so that a panel that
     // opens and closes again between two key presses leaves it where a player would expect.
-    if (!VehicleSceneManager::PlayerDriving()) MenuFocus::Current(*world_);
+    if (settleMenuFocus_ && !VehicleSceneManager::PlayerDriving()) MenuFocus::Current(*world_);
     seconds_ += realDelta;
 }
 

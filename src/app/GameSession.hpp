@@ -50,6 +50,9 @@ public:
     void SetEveryFrame(std::function<void()> hook) { everyFrame_ = std::move(hook); }
     // Runs once the world exists, before its first frame (a face attaches its drawing).
     void SetOnBoot(std::function<void(World&)> hook) { onBoot_ = std::move(hook); }
+    // Whether frames settle the menu focus (they do unless told: a session that no key or
+    // pad steers, a level checker's drive, has no use for it).
+    void SetMenuFocusSettled(bool settled) { settleMenuFocus_ = settled; }
     // Real seconds since boot.
     double Seconds() const { return seconds_; }
     const std::string& PrefsPath() const { return prefsPath_; }
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<const SceneDocument> adTestScreen_;
     std::string prefsPath_;
     double seconds_ = 0.0;
+    bool settleMenuFocus_ = true;
     std::function<void()> everyFrame_;
     std::function<void(World&)> onBoot_;
 };

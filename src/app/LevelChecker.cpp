@@ -14,7 +14,9 @@
 #include "app/ClassicLevelDrive.hpp"
 #include "app/GameSession.hpp"
 #include "classic_run/AllGameLevelsInfo.hpp"
+#include "level_run/CarEffects.hpp"
 #include "level_run/Gameplay.hpp"
+#include "level_run/Horizon.hpp"
 #include "level_run/Level.hpp"
 #include "loading/BuildIndex.hpp"
 #include "loading/LoadingDetails.hpp"
@@ -23,6 +25,7 @@
 #include "platform/assets/Assets.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/effects/ParticleSystem.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/ui/Input.hpp"
@@ -65,11 +68,21 @@ bool AtMenu(World& world) {
     return world.SceneByBuildIndex(BuildIndex::kMainMenu) && !world.SceneByBuildIndex(BuildIndex::kLoading);
 }
 
-// Nobody watches a checker's drive: the cameras following the car and the wheel models
-// turning with it only cost time (a fifth of a drive's), and nothing the run decides reads them.
+// Nobody watches a checker's drive: the cameras following the car, the wheel models turning
+// with it, the car's effects (whose spark probes alone were a tenth of a drive), the particles
+// and the horizon kept round the camera only cost time, and nothing the run decides reads them.
+template <class T>
+void LeaveOut(World& world) {
+    for (T* component : world.FindComponents<T>(true)) component->SetEnabled(false);
+}
+
 void LeaveOutWhatIsOnlySeen(World& world) {
-    for (ChaseCamera* camera : world.FindComponents<ChaseCamera>(true)) camera->SetEnabled(false);
-    for (CarWheel* wheel : world.FindComponents<CarWheel>(true)) wheel->SetEnabled(false);
+    LeaveOut<ChaseCamera>(world);
+    LeaveOut<CinematicCamera>(world);
+    LeaveOut<CarWheel>(world);
+    LeaveOut<CarEffects>(world);
+    LeaveOut<ParticleSystem>(world);
+    LeaveOut<Horizon>(world);
 }
 
 // Why the run stopped, when it stopped for a reason other than the finish.
@@ -240,6 +253,9 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
         return result;
     }
     S_AllLevels::Instance()->SetPP_CurrentLevelNumber(level - 1);
+    // No key or pad steers the drive, and the focus's search of every menu control each
+    // frame of the countdown was a tenth of a drive.
+    session.SetMenuFocusSettled(false);
     // The terrain round the track is only ever drawn (nothing stands or collides on it), and
     // a checker's drive never is: its tiles were a fifth of a short level's drive.
     WorldBuilder::SetGroundTilesBuilt(false);

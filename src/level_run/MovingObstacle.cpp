@@ -27,13 +27,15 @@ void MovingObstacle::OnPhysicsStep() {
     const glm::vec3 position = home_ + homeRotation_ * (by * Travel(seconds_));
     const glm::quat rotation = homeRotation_ * turn;
     FindWhatMoves();
+    const glm::vec3 far = home_ + homeRotation_ * by;
     if (body_) {
         body_->MovePosition(position);
         body_->MoveRotation(rotation);
+        body_->KeepBoxAlong(home_, far);
         return;
     }
     Obj().SetPositionAndRotation(position, rotation);
-    for (Collider* collider : colliders_) collider->SyncTransform();
+    for (Collider* collider : colliders_) collider->SyncTransformAlong(home_, far);
 }
 
 void MovingObstacle::FindWhatMoves() {

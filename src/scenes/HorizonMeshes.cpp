@@ -1,6 +1,8 @@
 #include "scenes/HorizonMeshes.hpp"
 
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -55,7 +57,9 @@ std::shared_ptr<const Mesh> HorizonMeshes::Mountains(const LevelTheme& theme, gl
     return mesh;
 }
 
-std::shared_ptr<const Mesh> HorizonMeshes::Cloud(unsigned seed) {
+namespace {
+
+std::shared_ptr<const Mesh> MakeCloud(unsigned seed) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Cloud";
     const Mesh lump = ShapeMeshes::Make(MeshShape::Sphere);
@@ -72,6 +76,19 @@ std::shared_ptr<const Mesh> HorizonMeshes::Cloud(unsigned seed) {
     }
     mesh->UpdateBounds();
     return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> HorizonMeshes::Cloud(unsigned seed) {
+    // Every level's sky shows the same few clouds: each is made once for the process (it
+    // was a twentieth of bringing a short level in), and never changes.
+    static std::mutex guard;
+    static std::map<unsigned, std::shared_ptr<const Mesh>> made;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::shared_ptr<const Mesh>& cloud = made[seed];
+    if (!cloud) cloud = MakeCloud(seed);
+    return cloud;
 }
 
 }  // namespace rr

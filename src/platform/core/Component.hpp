@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +76,8 @@ private:
 
     SceneObject* object_ = nullptr;
     size_t worldIndex_ = kNotListed;
-    size_t hookIndex_[kSteppedHookCount] = {kNotListed, kNotListed, kNotListed};
+    std::uint64_t serial_ = 0;  // registration order in its world
+    bool hookListed_[kSteppedHookCount] = {false, false, false};
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -34,6 +34,11 @@ public:
     void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = true) const;
+    // The same, appended to `out`.
+    template <class T>
+    void AppendComponents(std::vector<T*>& out, bool includeInactive = true) const {
+        for (const auto& root : roots_) root->AppendComponentsInChildren(out, includeInactive);
+    }
 
 private:
     friend class World;
@@ -51,8 +56,7 @@ private:
 template <class T>
 std::vector<T*> Scene::FindComponents(bool includeInactive) const {
     std::vector<T*> out;
-    for (const auto& root : roots_)
-        for (T* c : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    AppendComponents(out, includeInactive);
     return out;
 }
 

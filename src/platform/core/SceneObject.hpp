@@ -65,6 +65,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out` (one list for a whole walk, rather than one per object).
+    template <class T>
+    void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -166,11 +169,16 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* c : GetComponents<T>()) out.push_back(c);
-    for (const auto& child : children_)
-        for (T* c : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    AppendComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void SceneObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+    for (const auto& child : children_) child->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

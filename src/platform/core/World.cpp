@@ -86,15 +86,19 @@ void World::Tick(double realDelta) {
     gCurrent = previous;
 }
 
+bool World::Runs(const Component& c) {
+    return c.started_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy_;
+}
+
 template <class Fn>
 void World::ForEachRunning(Component::SteppedHook which, bool Component::*wants, Fn&& hook) {
-    // Components added during the pass have not started, so they are skipped this frame.
+    // Components enlisted during the pass run in it when they come after the one running
+    // (their place is by registration), as they would had they been listed all along.
     // Holes (components gone or done with the hook) are compacted at the end of the frame.
     HookList& list = hookLists_[which];
-    for (size_t i = 0; i < list.items.size(); ++i) {
-        Component* c = list.items[i];
-        if (!c || !(c->*wants) || !c->started_ || !c->enabled_ || c->destroyed_ ||
-            !c->object_->activeInHierarchy_)
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Component* c = list.items[list.cursor].component;
+        if (!c || !(c->*wants) || !Runs(*c))
             continue;
         try {
             hook(*c);
@@ -102,22 +106,50 @@ void World::ForEachRunning(Component::SteppedHook which, bool Component::*wants,
             Log::Exception(std::string("In ") + c->object_->Name() + ": " + e.what());
         }
         // The engine's own empty hook clears the flag: it is never called again.
-        if (list.items[i] == c && !(c->*wants)) {
-            list.items[i] = nullptr;
-            c->hookIndex_[which] = Component::kNotListed;
+        HookEntry& entry = list.items[list.cursor];
+        if (entry.component == c && !(c->*wants)) {
+            entry.component = nullptr;
+            c->hookListed_[which] = false;
             list.holes = true;
         }
+    }
+    list.cursor = kNoPass;
+}
+
+void World::Enlist(Component& c) {
+    const bool Component::*wants[Component::kSteppedHookCount] = {&Component::wantsFrame_, &Component::wantsPhysicsStep_,
+                                                                  &Component::wantsLateFrame_};
+    if (!c.started_ || c.destroyed_ || c.worldIndex_ == Component::kNotListed) return;
+    for (int which = 0; which < Component::kSteppedHookCount; ++which) {
+        if (!(c.*wants[which]) || c.hookListed_[which]) continue;
+        HookList& list = hookLists_[which];
+        const auto at = std::lower_bound(list.items.begin(), list.items.end(), c.serial_,
+                                         [](const HookEntry& e, std::uint64_t serial) { return e.serial < serial; });
+        const size_t index = static_cast<size_t>(at - list.items.begin());
+        list.items.insert(at, HookEntry{&c, c.serial_});
+        if (list.cursor != kNoPass && index <= list.cursor) ++list.cursor;
+        c.hookListed_[which] = true;
     }
 }
 
 void World::CompactHookLists() {
     for (int which = 0; which < Component::kSteppedHookCount; ++which) {
         HookList& list = hookLists_[which];
-        if (!list.holes) continue;
-        std::erase(list.items, nullptr);
-        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookIndex_[which] = i;
+        if (!list.holes && !list.stale) continue;
+        std::erase_if(list.items, [which](const HookEntry& e) {
+            Component* c = e.component;
+            if (!c) return true;
+            if (Runs(*c)) return false;
+            c->hookListed_[which] = false;
+            return true;
+        });
         list.holes = false;
+        list.stale = false;
     }
+}
+
+void World::MarkHookListsStale() {
+    for (HookList& list : hookLists_) list.stale = true;
 }
 
 void World::RunPendingStarts() {
@@ -130,6 +162,7 @@ void World::RunPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
+            Enlist(*c);
             Guard("first frame", [c] { c->OnStart(); });
         }
     }
@@ -212,15 +245,8 @@ void World::RunDestruction() {
 
 void World::Register(Component& c) {
     c.worldIndex_ = components_.size();
+    c.serial_ = nextSerial_++;
     components_.push_back(&c);
-    const bool Component::*wants[Component::kSteppedHookCount] = {&Component::wantsFrame_, &Component::wantsPhysicsStep_,
-                                                                  &Component::wantsLateFrame_};
-    for (int which = 0; which < Component::kSteppedHookCount; ++which) {
-        if (!(c.*wants[which])) continue;
-        HookList& list = hookLists_[which];
-        c.hookIndex_[which] = list.items.size();
-        list.items.push_back(&c);
-    }
 }
 
 void World::Unregister(Component& c) {
@@ -230,13 +256,15 @@ void World::Unregister(Component& c) {
     }
     c.worldIndex_ = Component::kNotListed;
     for (int which = 0; which < Component::kSteppedHookCount; ++which) {
+        if (!c.hookListed_[which]) continue;
         HookList& list = hookLists_[which];
-        const size_t at = c.hookIndex_[which];
-        if (at < list.items.size() && list.items[at] == &c) {
-            list.items[at] = nullptr;
+        auto at = std::lower_bound(list.items.begin(), list.items.end(), c.serial_,
+                                   [](const HookEntry& e, std::uint64_t serial) { return e.serial < serial; });
+        if (at != list.items.end() && at->component == &c) {
+            at->component = nullptr;
             list.holes = true;
         }
-        c.hookIndex_[which] = Component::kNotListed;
+        c.hookListed_[which] = false;
     }
 }
 
@@ -290,9 +318,11 @@ void World::ActivationChanged(const std::vector<SceneObject*>& changed) {
             if (!active) c->StopRoutinesOfThis();
             if (!c->enabled_) continue;
             if (active) {
+                Enlist(*c);
                 Guard("enable", [c] { c->OnEnabled(); });
                 QueueStart(*c);
             } else {
+                MarkHookListsStale();
                 Guard("disable", [c] { c->OnDisabled(); });
             }
         }
@@ -301,9 +331,11 @@ void World::ActivationChanged(const std::vector<SceneObject*>& changed) {
 
 void World::EnabledChanged(Component& c) {
     if (c.enabled_) {
+        Enlist(c);
         Guard("enable", [&c] { c.OnEnabled(); });
         QueueStart(c);
     } else {
+        MarkHookListsStale();
         Guard("disable", [&c] { c.OnDisabled(); });
     }
 }

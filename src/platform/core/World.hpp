@@ -140,6 +140,9 @@ private:
     void RunDestruction();
     template <class Fn>
     void ForEachRunning(Component::SteppedHook which, bool Component::*wants, Fn&& hook);
+    static bool Runs(const Component& component);
+    void Enlist(Component& component);
+    void MarkHookListsStale();
     void CompactHookLists();
     static void Guard(const char* what, const std::function<void()>& fn);
 
@@ -156,14 +159,24 @@ private:
     std::vector<std::unique_ptr<SceneOp>> sceneOps_;
     std::vector<Component*> components_;  // live components; holes are compacted per frame
     bool componentHoles_ = false;
-    // Per frame, physics-step and late-frame hook: the live components that still want it,
+    // Per frame, physics-step and late-frame hook: the started components that still want it,
     // in the order they were registered. A component that leaves a hook alone drops out of
-    // its list the first time it is called, so a pass only touches components that act.
-    struct HookList {
-        std::vector<Component*> items;
-        bool holes = false;
+    // its list the first time it is called, and one that is disabled or deactivated drops
+    // out at the end of the frame (and comes back in its place when it runs again), so a
+    // pass only touches components that act, not the menus' hidden panels.
+    struct HookEntry {
+        Component* component;  // nullptr: gone from the list, compacted at the end of the frame
+        std::uint64_t serial;
     };
+    struct HookList {
+        std::vector<HookEntry> items;  // by serial
+        bool holes = false;            // entries to drop at the end of the frame
+        bool stale = false;            // some listed component may have stopped running
+        size_t cursor = kNoPass;       // the entry a pass is at
+    };
+    static constexpr size_t kNoPass = static_cast<size_t>(-1);
     HookList hookLists_[Component::kSteppedHookCount];
+    std::uint64_t nextSerial_ = 0;
     std::vector<Weak<Component>> startQueue_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<Weak<SceneObject>> doomedObjects_;
@@ -182,9 +195,8 @@ T* World::FindComponent(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindComponents(bool includeInactive) const {
     std::vector<T*> out;
-    ForEachScene([&](Scene& scene) {
-        for (T* c : scene.FindComponents<T>(includeInactive)) out.push_back(c);
-    });
+    for (const auto& scene : scenes_) scene->AppendComponents(out, includeInactive);
+    survivors_->AppendComponents(out, includeInactive);
     return out;
 }
 

@@ -66,6 +66,7 @@ void Collider::Build(PhysicsWorld& world) {
     }
     object_->setCollisionShape(shape_.get());
     object_->setWorldTransform(PoseOf(Obj(), center));
+    sweptBox_ = false;
     owner_ = PhysicsOwner{world.NextOwnerId(), &Obj(), nullptr, this, isTrigger};
     object_->setUserPointer(&owner_);
     world_ = world.Ref();
@@ -82,7 +83,25 @@ void Collider::Release() {
 void Collider::SyncTransform() {
     if (!object_) return;
     object_->setWorldTransform(PoseOf(Obj(), center));
+    sweptBox_ = false;
     if (PhysicsWorld* world = world_.Get()) world->Native().updateSingleAabb(object_.get());
+}
+
+void Collider::SyncTransformAlong(glm::vec3 from, glm::vec3 to) {
+    if (!object_) return;
+    object_->setWorldTransform(PoseOf(Obj(), center));
+    if (sweptBox_) return;
+    PhysicsWorld* world = world_.Get();
+    if (!world) return;
+    btVector3 sphereCenter;
+    btScalar radius = 0.0f;
+    shape_->getBoundingSphere(sphereCenter, radius);
+    // Wherever it stands and however it is turned, the shape lies within this of the object.
+    const float reach = glm::length(center) + sphereCenter.length() + radius + gContactBreakingThreshold;
+    const glm::vec3 lo = glm::min(from, to) - glm::vec3(reach);
+    const glm::vec3 hi = glm::max(from, to) + glm::vec3(reach);
+    world->Native().getBroadphase()->setAabb(object_->getBroadphaseHandle(), ToBt(lo), ToBt(hi), world->Native().getDispatcher());
+    sweptBox_ = true;
 }
 
 void Collider::NotifyBody() {

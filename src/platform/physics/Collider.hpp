@@ -36,6 +36,10 @@ public:
 
     void Refresh();
     void SyncTransform();
+    // SyncTransform for a static collider whose object only ever stands on the segment from
+    // `from` to `to` (turned any way about itself): its broadphase box is made once to cover
+    // the whole way, so each move after that only sets its pose.
+    void SyncTransformAlong(glm::vec3 from, glm::vec3 to);
     // The body this collider belongs to, or nullptr for static geometry and triggers.
     RigidBody* AttachedBody() const;
     glm::vec3 WorldCenter() const;
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
     PhysicsOwner owner_;
+    bool sweptBox_ = false;  // the broadphase holds the box of SyncTransformAlong's way
 };
 
 }  // namespace rr

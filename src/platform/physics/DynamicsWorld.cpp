@@ -81,8 +81,19 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
+void DynamicsWorld::SetFixedBox(btCollisionObject& object, const btVector3& boxMin, const btVector3& boxMax) {
+    if (!object.getBroadphaseHandle()) return;
+    getBroadphase()->setAabb(object.getBroadphaseHandle(), boxMin, boxMax, getDispatcher());
+    if (!HasFixedBox(object)) boxed_.push_back(&object);
+}
+
+bool DynamicsWorld::HasFixedBox(const btCollisionObject& object) const {
+    return std::find(boxed_.begin(), boxed_.end(), &object) != boxed_.end();
+}
+
 void DynamicsWorld::Forget(btCollisionObject* object) {
     std::erase(walked_, object);
+    std::erase(boxed_, object);
     // Bullet fills a removed object's slot with its last object.
     walkedInOrder_ = false;
 }
@@ -104,7 +115,7 @@ void DynamicsWorld::updateAabbs() {
     }
     // Only awake objects are updated, and a fixed one never wakes.
     for (btCollisionObject* object : Walked())
-        if (object->isActive()) updateSingleAabb(object);
+        if (object->isActive() && (boxed_.empty() || !HasFixedBox(*object))) updateSingleAabb(object);
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {

@@ -27,6 +27,13 @@ public:
     void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
 
+    // Gives a moving object a broadphase box that holds it wherever it goes, and leaves the
+    // box alone from then on (until the object leaves the world).
+    void SetFixedBox(btCollisionObject& object, const btVector3& boxMin, const btVector3& boxMax);
+    bool HasFixedBox(const btCollisionObject& object) const;
+    // Its box follows it again from the next step.
+    void DropFixedBox(const btCollisionObject& object) { std::erase(boxed_, &object); }
+
     // The objects that are not fixed, in the order of the world's object array.
     const std::vector<btCollisionObject*>& Walked();
 
@@ -37,6 +44,7 @@ private:
     void Forget(btCollisionObject* object);
 
     std::vector<btCollisionObject*> walked_;
+    std::vector<const btCollisionObject*> boxed_;  // a handful: the moving obstacles
     bool walkedInOrder_ = true;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/physics/RigidBody.hpp"
 
+#include "platform/physics/DynamicsWorld.hpp"
+
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletConvert.hpp"
@@ -274,6 +276,7 @@ void RigidBody::SetAngularDrag(float angularDrag) {
 void RigidBody::SetCenterOfMass(glm::vec3 local) {
     centerOfMass_ = local;
     if (!body_) return;
+    if (inWorld_) Physics().dynamics_->DropFixedBox(*body_);
     BuildShape();
     ApplyMassAndFlags();
     TeleportToObject(true);
@@ -383,6 +386,18 @@ void RigidBody::SetPosition(glm::vec3 position) {
 void RigidBody::SetRotation(glm::quat rotation) {
     Obj().SetRotation(rotation);
     if (body_) TeleportToObject(true);
+}
+
+void RigidBody::KeepBoxAlong(glm::vec3 from, glm::vec3 to) {
+    if (!kinematic_ || !body_ || !inWorld_) return;
+    DynamicsWorld& dynamics = *Physics().dynamics_;
+    if (dynamics.HasFixedBox(*body_)) return;
+    btVector3 sphereCenter;
+    btScalar radius = 0.0f;
+    body_->getCollisionShape()->getBoundingSphere(sphereCenter, radius);
+    // Wherever it stands and however it is turned, the shape lies within this of the object.
+    const float reach = glm::length(centerOfMass_) + sphereCenter.length() + radius + gContactBreakingThreshold;
+    dynamics.SetFixedBox(*body_, ToBt(glm::min(from, to) - glm::vec3(reach)), ToBt(glm::max(from, to) + glm::vec3(reach)));
 }
 
 void RigidBody::MovePosition(glm::vec3 position) {

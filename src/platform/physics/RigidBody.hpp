@@ -92,6 +92,10 @@ public:
     // one is teleported.
     void MovePosition(glm::vec3 position);
     void MoveRotation(glm::quat rotation);
+    // For a kinematic body whose object only ever stands on the segment from `from` to `to`
+    // (turned any way about itself): its broadphase box is made to cover the whole way, so
+    // its sweeps after that cost Bullet no tree work. Kept until it is rebuilt or re-added.
+    void KeepBoxAlong(glm::vec3 from, glm::vec3 to);
 
     // The Bullet body, built now if it was not yet. Stays the same object for the life of
     // this component, so others (a raycast vehicle) may keep it.

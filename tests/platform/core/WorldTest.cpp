@@ -151,6 +151,38 @@ TEST_F(WorldTest, HooksKeepTheirOrderWhileComponentsComeAndGo) {
     EXPECT_EQ(frame(), (Lines{"e.step", "f.step", "e", "f"}));
 }
 
+TEST_F(WorldTest, AComponentEnabledDuringAFrameRunsInItOnlyWhenItComesLater) {
+    // Notes its frames; when given others, it enables them in its own frame.
+    struct Waker : Component {
+        std::vector<std::string>* journal = nullptr;
+        std::string label;
+        std::vector<Component*> wakes;
+        Waker(std::vector<std::string>* j, std::string l) : journal(j), label(std::move(l)) {}
+
+    protected:
+        void OnFrame() override {
+            journal->push_back(label);
+            for (Component* c : wakes) c->SetEnabled(true);
+            wakes.clear();
+        }
+    };
+    auto& before = scene.CreateObject("before").AddComponent<Waker>(&journal, "before");
+    auto& waker = scene.CreateObject("waker").AddComponent<Waker>(&journal, "waker");
+    auto& after = scene.CreateObject("after").AddComponent<Waker>(&journal, "after");
+    world.Tick(kFrame);
+    before.SetEnabled(false);
+    after.SetEnabled(false);
+    world.Tick(kFrame);
+    world.Tick(kFrame);
+    journal.clear();
+    waker.wakes = {&before, &after};
+    world.Tick(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waker", "after"}));
+    journal.clear();
+    world.Tick(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before", "waker", "after"}));
+}
+
 TEST_F(WorldTest, PhysicsStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     Counter& counter = scene.CreateObject("A").AddComponent<Counter>();
     for (int i = 0; i < 60; ++i) world.Tick(kFrame);

@@ -40,6 +40,56 @@ TEST_F(PhysicsWorldTest, TriggerFiresOncePerEntryOnBothObjects) {
     EXPECT_EQ(carLog.entered.size(), 2u);
 }
 
+TEST_F(PhysicsWorldTest, ATriggerMovedAlongItsWayMeetsWhatStandsAtTheFarEndTurnedAnyWay) {
+    // A long gate, its shape off its object's origin, that travels 10 m and turns round there.
+    SceneObject& gate = Trigger("Gate", {0, 0, 0}, {1, 1, 6});
+    auto* box = gate.GetComponent<BoxCollider>();
+    box->center = {0, 0, 1};
+    auto& gateLog = gate.AddComponent<ContactLog>();
+    RigidBody& past = Body("Past", {12.5f, 0, 0}, 1.0f, glm::vec3(0.5f));  // only the turned gate reaches it
+    past.SetKinematic(true);
+    RigidBody& behind = Body("Behind", {-7, 0, 0}, 1.0f, glm::vec3(0.5f));
+    behind.SetKinematic(true);
+    Steps(2);
+    const glm::vec3 from{0, 0, 0}, to{10, 0, 0};
+    auto moveTo = [&](glm::vec3 at, float yaw) {
+        gate.SetPositionAndRotation(at, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+        box->SyncTransformAlong(from, to);
+        Steps(2);
+    };
+    moveTo({5, 0, 0}, 0.0f);
+    EXPECT_TRUE(gateLog.entered.empty());
+    moveTo(to, 90.0f);
+    EXPECT_EQ(gateLog.entered, std::vector<std::string>{"Past"});
+    moveTo(from, 0.0f);
+    EXPECT_EQ(gateLog.exited, std::vector<std::string>{"Past"});
+    EXPECT_EQ(gateLog.entered.size(), 1u) << "nothing behind the start is ever reached";
+}
+
+TEST_F(PhysicsWorldTest, AKinematicBodyKeptBoxedAlongItsWayMeetsWhatStandsAtTheFarEnd) {
+    RigidBody& mover = Body("Mover", {0, 0, 0}, 1.0f, {1, 1, 6});
+    mover.SetKinematic(true);
+    mover.SetCenterOfMass({0, 0, 1});
+    SceneObject& past = Trigger("Past", {12.5f, 0, 0}, glm::vec3(0.5f));  // only the turned mover reaches it
+    auto& pastLog = past.AddComponent<ContactLog>();
+    Steps(2);
+    const glm::vec3 from{0, 0, 0}, to{10, 0, 0};
+    auto sweepTo = [&](glm::vec3 at, float yaw) {
+        for (int i = 0; i < 10; ++i) {
+            mover.MovePosition(glm::mix(mover.Position(), at, 0.5f));
+            mover.MoveRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+            mover.KeepBoxAlong(from, to);
+            Steps(1);
+        }
+    };
+    sweepTo({5, 0, 0}, 0.0f);
+    EXPECT_TRUE(pastLog.entered.empty());
+    sweepTo(to, 90.0f);
+    EXPECT_EQ(pastLog.entered, std::vector<std::string>{"Mover"});
+    sweepTo(from, 0.0f);
+    EXPECT_EQ(pastLog.exited, std::vector<std::string>{"Mover"});
+}
+
 TEST_F(PhysicsWorldTest, FallingBodyEntersTriggerWithItsTag) {
     SceneObject& zone = Trigger("Respawner", {0, 2, 0}, {4, 1, 4}, "Respawner");
     auto& zoneLog = zone.AddComponent<ContactLog>();
