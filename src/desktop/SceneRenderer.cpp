@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -100,7 +101,8 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
     // The usual programs now; those for scenes with point lights, and the low preset's, when
     // first needed.
-    if (!MeshProgram(true, false, 0, error) || !MeshProgram(true, true, 0, error) || !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
+    if (!MeshProgram(true, false, 0, true, error) || !MeshProgram(true, false, 0, false, error) ||
+        !MeshProgram(true, true, 0, true, error) || !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
         !skyProgram_.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error) ||
         !particleProgram_.Build("particle", SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error))
         return false;
@@ -121,12 +123,13 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-const GlProgram* SceneRenderer::MeshProgram(bool detail, bool shadows, int points, std::string& error) {
-    GlProgram& program = meshPrograms_[(size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)];
+const GlProgram* SceneRenderer::MeshProgram(bool detail, bool shadows, int points, bool textured, std::string& error) {
+    GlProgram& program =
+        meshPrograms_[((size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)) * 2 + (textured ? 1 : 0)];
     if (program.Valid()) return &program;
     const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
                                 "\n#define POINT_LIGHTS " + std::to_string(points) + "\n#define DETAIL " +
-                                (detail ? "1" : "0") + "\n";
+                                (detail ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
     if (!program.Build("mesh", (defines + SceneShaders::kMeshVertex).c_str(), (defines + SceneShaders::kMeshFragment).c_str(), error)) return nullptr;
     return &program;
 }
@@ -183,23 +186,33 @@ void SceneRenderer::PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t fir
     glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(33));
 }
 
-void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, bool textured) {
+void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, const MeshPass* pass) {
+    const GlProgram* current = nullptr;
     for (const Run& run : runs) {
         const MeshBatch& batch = frame.batches[run.batch];
         const GpuMeshCache::GpuMesh& mesh = gpu_.MeshFor(batch.mesh, kFirstInstanceAttribute, kLastInstanceAttribute);
         if (!mesh.indexCount) continue;
-        if (textured) {
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, gpu_.TextureFor(batch.texture));
+        if (pass) {
+            // Untextured pieces (most of them) skip the texture's lookup on every pixel.
+            const GlProgram* program = batch.texture ? pass->textured : pass->plain;
+            if (program != current) {
+                program->Use();
+                current = program;
+            }
+            if (batch.texture) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, gpu_.TextureFor(batch.texture));
+            }
             triangles_ += size_t(mesh.indexCount) / 3 * run.count;
         }
         PointInstances(mesh, run.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+        ++drawCalls_;
     }
 }
 
 void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport, unsigned target) {
-    drawn_ = triangles_ = 0;
+    drawn_ = triangles_ = drawCalls_ = 0;
     if (++framesSinceSweep_ >= kSweepFrames) {
         framesSinceSweep_ = 0;
         gpu_.Sweep();
@@ -290,7 +303,7 @@ glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
         shadowProgram_.Use();
         shadowProgram_.Set("uShadowViewProj", viewProj);
-        DrawRuns(frame, runs, false);
+        DrawRuns(frame, runs, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return viewProj;
@@ -367,33 +380,17 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
 
     const bool shadows = shadowsOn_ && shadowSize_ && lighting.HasSun();
-    const bool detail = quality.detail;
-    const int points = static_cast<int>(lighting.points.size());
-    std::string error;
-    const GlProgram* built = MeshProgram(detail, shadows, points, error);
-    if (!built) built = MeshProgram(detail, shadows, 0, error);  // without the point lights rather than nothing
-    const GlProgram& program = *built;
-    program.Use();
-    program.Set("uViewProj", viewProj);
-    program.Set("uShadowViewProj", shadowViewProj);
-    program.Set("uCameraPos", camera.position);
-    program.Set("uAmbient", settings.ambient);
-    program.Set("uFogColor", settings.fogColor);
-    glUniform2f(program.Location("uFog"), settings.fogStart, settings.fogEnd);
-    program.Set("uDirCount", lighting.directional);
-    glUniform3fv(program.Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
-    glUniform3fv(program.Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
-    for (int i = 0; i < points && built == &meshPrograms_[(size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)]; ++i) {
-        const std::string index = "[" + std::to_string(i) + "]";
-        program.Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
-        program.Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
-        program.Set(("uPointRange" + index).c_str(), lighting.points[size_t(i)]->range);
-    }
+    const MeshPass pass = PrepareMeshPass(quality.detail, shadows, lighting, [&](const GlProgram& program) {
+        program.Set("uViewProj", viewProj);
+        program.Set("uShadowViewProj", shadowViewProj);
+        program.Set("uCameraPos", camera.position);
+        program.Set("uAmbient", settings.ambient);
+        program.Set("uFogColor", settings.fogColor);
+        glUniform2f(program.Location("uFog"), settings.fogStart, settings.fogEnd);
+    });
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    if (shadows) program.Set("uShadowMap", 0);
-    program.Set("uTexture", 1);
-    glBindSampler(1, detail ? fineSampler_ : plainSampler_);
+    glBindSampler(1, quality.detail ? fineSampler_ : plainSampler_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -401,18 +398,48 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    DrawRuns(frame, runs, true);
+    DrawRuns(frame, runs, &pass);
     DrawSky(camera, settings, lighting);
     if (clear.empty()) return;
-    program.Use();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRuns(frame, clearRuns, true);
+    DrawRuns(frame, clearRuns, &pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+SceneRenderer::MeshPass SceneRenderer::PrepareMeshPass(bool detail, bool shadows, const Lighting& lighting,
+                                                       const std::function<void(const GlProgram&)>& setView) {
+    int points = static_cast<int>(lighting.points.size());
+    std::string error;
+    MeshPass pass;
+    for (const bool textured : {true, false}) {
+        const GlProgram* program = MeshProgram(detail, shadows, points, textured, error);
+        if (!program) {  // without the point lights rather than nothing
+            points = 0;
+            program = MeshProgram(detail, shadows, 0, textured, error);
+        }
+        (textured ? pass.textured : pass.plain) = program;
+    }
+    if (points == 0) pass.textured = MeshProgram(detail, shadows, 0, true, error);
+    for (const GlProgram* program : {pass.textured, pass.plain}) {
+        program->Use();
+        setView(*program);
+        glUniform3fv(program->Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
+        glUniform3fv(program->Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
+        for (int i = 0; i < points; ++i) {
+            const std::string index = "[" + std::to_string(i) + "]";
+            program->Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
+            program->Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
+            program->Set(("uPointRange" + index).c_str(), lighting.points[size_t(i)]->range);
+        }
+        if (shadows) program->Set("uShadowMap", 0);
+        program->Set("uTexture", 1);
+    }
+    return pass;
 }
 
 void SceneRenderer::DrawParticles(SceneFrame& frame, const RenderSettings& settings) {
