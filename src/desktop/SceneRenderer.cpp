@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -22,6 +23,8 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMaxDirectional = 2;
 // Things under this radius (m) are left out past the quality's draw distance.
 constexpr float kSmallRadius = 12.0f;
+// Pieces over this radius (m) are drawn by their chunks in view: only they reach out of it.
+constexpr float kChunkedRadius = 20.0f;
 
 void Append(std::vector<float>& out, const MeshInstance& m) {
     const float* model = glm::value_ptr(m.model);
@@ -186,7 +189,7 @@ void SceneRenderer::PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t fir
     glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(33));
 }
 
-void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, const MeshPass* pass) {
+void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, const View& view, const MeshPass* pass) {
     const GlProgram* current = nullptr;
     for (const Run& run : runs) {
         const MeshBatch& batch = frame.batches[run.batch];
@@ -203,12 +206,47 @@ void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, co
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, gpu_.TextureFor(batch.texture));
             }
-            triangles_ += size_t(mesh.indexCount) / 3 * run.count;
         }
         PointInstances(mesh, run.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
-        ++drawCalls_;
+        size_t drawn = 0;
+        if (run.single && run.single->radius >= kChunkedRadius && !mesh.chunks.empty()) {
+            drawn = DrawChunks(mesh, *run.single, view);
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+            ++drawCalls_;
+            drawn = size_t(mesh.indexCount) / 3 * run.count;
+        }
+        if (pass) triangles_ += drawn;
     }
+}
+
+size_t SceneRenderer::DrawChunks(const GpuMeshCache::GpuMesh& mesh, const MeshInstance& instance, const View& view) {
+    const float scale = std::max({glm::length(glm::vec3(instance.model[0])), glm::length(glm::vec3(instance.model[1])),
+                                  glm::length(glm::vec3(instance.model[2]))});
+    size_t drawn = 0;
+    // Neighbouring chunks in view go in one draw.
+    std::uint32_t first = 0, count = 0;
+    const auto flush = [&] {
+        if (!count) return;
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(size_t(first) * sizeof(std::uint32_t)), 1);
+        ++drawCalls_;
+        drawn += count / 3;
+        count = 0;
+    };
+    for (const MeshChunks::Chunk& chunk : mesh.chunks) {
+        const glm::vec3 center(instance.model * glm::vec4(chunk.center, 1.0f));
+        const float radius = chunk.radius * scale;
+        const bool shown = Inside(view.planes, center, radius) && glm::distance(center, view.eye) - radius <= view.reach;
+        if (!shown) {
+            flush();
+            continue;
+        }
+        if (!count) first = chunk.first;
+        count += chunk.count;
+    }
+    flush();
+    return drawn;
 }
 
 void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport, unsigned target) {
@@ -285,7 +323,7 @@ glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting
         for (const MeshInstance& m : frame.batches[b].instances)
             if (m.castShadows && m.color.a >= 0.5f && Inside(planes, m.center, m.radius)) {
                 Append(data, m);
-                ++run.count;
+                run.single = run.count++ ? nullptr : &m;
             }
         if (run.count) runs.push_back(run);
     }
@@ -303,7 +341,7 @@ glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
         shadowProgram_.Use();
         shadowProgram_.Set("uShadowViewProj", viewProj);
-        DrawRuns(frame, runs, nullptr);
+        DrawRuns(frame, runs, View{planes, focus, std::numeric_limits<float>::max()}, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return viewProj;
@@ -355,7 +393,9 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
             }
             if (opaque.empty()) continue;
             std::sort(opaque.begin(), opaque.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-            opaqueRuns.push_back({last, opaque.front().first, Run{b, data.size() / kInstanceFloats, opaque.size()}});
+            opaqueRuns.push_back({last, opaque.front().first,
+                                  Run{b, data.size() / kInstanceFloats, opaque.size(),
+                                      opaque.size() == 1 ? opaque.front().second : nullptr}});
             for (const auto& entry : opaque) Append(data, *entry.second);
         }
     }
@@ -368,7 +408,7 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     std::sort(clear.begin(), clear.end(), [](const Clear& x, const Clear& y) { return x.distance > y.distance; });
     std::vector<Run> clearRuns;
     for (const Clear& c : clear) {
-        clearRuns.push_back({c.batch, data.size() / kInstanceFloats, 1});
+        clearRuns.push_back({c.batch, data.size() / kInstanceFloats, 1, c.mesh});
         Append(data, *c.mesh);
     }
     drawn_ = data.size() / kInstanceFloats;
@@ -398,7 +438,8 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    DrawRuns(frame, runs, &pass);
+    const View view{planes, camera.position, reach};
+    DrawRuns(frame, runs, view, &pass);
     DrawSky(camera, settings, lighting);
     if (clear.empty()) return;
     glEnable(GL_DEPTH_TEST);
@@ -406,7 +447,7 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRuns(frame, clearRuns, &pass);
+    DrawRuns(frame, clearRuns, view, &pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,14 @@ private:
         size_t batch = 0;
         size_t first = 0;
         size_t count = 0;
+        const MeshInstance* single = nullptr;  // the one instance, when there is one
+    };
+    // What a pass sees: a big mesh drawn once draws only its chunks inside the view and
+    // within `reach` of `eye`.
+    struct View {
+        std::array<glm::vec4, 6> planes{};
+        glm::vec3 eye{0.0f};
+        float reach = 0.0f;
     };
 
     // The solids' programs of one pass: for textured pieces and for plain ones.
@@ -78,7 +88,9 @@ private:
     void PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t firstInstance) const;
     // Draws each run's mesh instanced; with `pass`, in its program for the run's texture (or
     // none), else in the program in use.
-    void DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, const MeshPass* pass);
+    void DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, const View& view, const MeshPass* pass);
+    // Draws the chunks of `mesh` that `instance` shows inside `view`; the triangles drawn.
+    size_t DrawChunks(const GpuMeshCache::GpuMesh& mesh, const MeshInstance& instance, const View& view);
 
     // The solids' programs by point-light count, with or without shadows, the extras and a texture.
     std::array<GlProgram, 8 * (kMaxPointLights + 1)> meshPrograms_;
