@@ -148,6 +148,7 @@ void BM_DesktopBareClearAndSwap(benchmark::State& state) {
     }
     const glm::ivec2 size = game.view.Window().DrawableSize();
     std::vector<double> frames;
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -164,6 +165,7 @@ void BM_DesktopBareClearAndSwap(benchmark::State& state) {
     if (frames.empty()) return;
     bareFrameMs = frames[frames.size() / 2] * 1e3;
     state.counters["median_ms"] = bareFrameMs;
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(frames.size());
 }
 BENCHMARK(BM_DesktopBareClearAndSwap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -242,6 +244,7 @@ void BM_DesktopLevelDrivingFrameAtQuality(benchmark::State& state) {
     }
     Measure(state, game, "driving_at_quality_" + std::to_string(state.range(0)));
     state.counters["triangles"] = double(game.view.Renderer().DrawnTriangles());
+    state.counters["scene_draw_calls"] = double(game.view.Renderer().DrawCalls());
     if (bareFrameMs > 0.0) state.counters["x_bare"] = state.counters["median_ms"] / bareFrameMs;
 }
 BENCHMARK(BM_DesktopLevelDrivingFrameAtQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1)->Arg(2);

@@ -72,29 +72,46 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     const float cover = painter_.ScreenCover();
     backdropReduced_ = false;
     if (sceneReady_) SceneGather::Gather(world, size, frame_);
-    if (sceneReady_ && cover < kBackdropHidden) {
-        // The stretched backdrop fills every pixel, and the canvases use no depth: the
-        // window needs no clear of its own (a whole-screen clear is not free in software).
-        if (frame_.camera.present && cover >= kBackdropCover && backdrop_.Begin(size / kBackdropDivisor, clear)) {
-            renderer_.Draw(frame_, RenderSettings::Current(), size / kBackdropDivisor, backdrop_.Framebuffer());
-            backdrop_.PresentTo(size);
-            backdropReduced_ = true;
-        } else if (const glm::ivec2 scaled = ScaledSize(size); frame_.camera.present && scaled != size &&
-                                                                   backdrop_.Begin(scaled, clear)) {
-            renderer_.Draw(frame_, RenderSettings::Current(), scaled, backdrop_.Framebuffer());
-            backdrop_.PresentTo(size);
-        } else {
-            ClearWindow(size, clear);
-            if (frame_.camera.present) renderer_.Draw(frame_, RenderSettings::Current(), size);
-        }
+    if (sceneReady_ && cover < kBackdropHidden && frame_.camera.present) {
+        DrawScene(size, clear, cover);
     } else {
         ClearWindow(size, clear);  // nothing of the 3D scene would show
+        held_.valid = false;
     }
     ImGui::Render();
     if (uiReady_)
         ui_.Render(*ImGui::GetDrawData(), size);
     else
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DesktopView::DrawScene(glm::ivec2 size, glm::vec4 clear, float cover) {
+    // Behind a panel that hides nearly all of it, the scene is drawn at a fraction of the
+    // window's size; else at the preset's scale.
+    backdropReduced_ = cover >= kBackdropCover;
+    const glm::ivec2 target = backdropReduced_ ? size / kBackdropDivisor : ScaledSize(size);
+    const HeldScene wanted{true, target, clear, RenderSettings::Current(), QualitySettings::Current().preset};
+    const bool still = wanted.SameLook(held_) && frame_.SameAs(previous_);
+    previous_ = frame_;
+    if (still && held_.valid && held_.drawn) {
+        // A paused level or a still showroom: the picture of it that the target holds.
+        backdrop_.PresentTo(size);
+        return;
+    }
+    // The stretched backdrop fills every pixel, and the canvases use no depth: the window
+    // needs no clear of its own (a whole-screen clear is not free in software). A still
+    // scene is drawn into the target too, to be shown again from there.
+    held_ = wanted;
+    if ((target != size || still) && backdrop_.Begin(target, clear)) {
+        renderer_.Draw(frame_, RenderSettings::Current(), target, backdrop_.Framebuffer());
+        backdrop_.PresentTo(size);
+        held_.drawn = true;
+        return;
+    }
+    backdropReduced_ = false;
+    ClearWindow(size, clear);
+    renderer_.Draw(frame_, RenderSettings::Current(), size);
+    held_.drawn = false;
 }
 
 void DesktopView::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }

@@ -10,6 +10,8 @@
 #include "desktop/SceneRenderer.hpp"
 #include "desktop/UiPainter.hpp"
 #include "desktop/UiRenderer.hpp"
+#include "platform/render/QualitySettings.hpp"
+#include "platform/render/RenderSettings.hpp"
 
 struct ImDrawList;
 
@@ -56,7 +58,26 @@ public:
     static constexpr int kBackdropDivisor = 4;
 
 private:
+    // What the backdrop target's picture was drawn with: the scene (kept in `previous_`) and
+    // these. `drawn`: the picture is in the target (and not drawn straight into the window).
+    struct HeldScene {
+        bool valid = false;
+        glm::ivec2 target{0, 0};
+        glm::vec4 clear{0.0f};
+        RenderSettings settings;
+        QualityPreset preset = QualityPreset::Medium;
+        bool drawn = false;
+
+        bool SameLook(const HeldScene& other) const {
+            return valid && other.valid && target == other.target && clear == other.clear &&
+                   settings == other.settings && preset == other.preset;
+        }
+    };
+
     static void ClearWindow(glm::ivec2 size, glm::vec4 color);
+    // The 3D scene of `frame_` over the whole window: drawn, or its picture shown again when
+    // nothing in it has changed since the last frame.
+    void DrawScene(glm::ivec2 size, glm::vec4 clear, float cover);
     // Round the menu focus, when keys or a pad are in use.
     void DrawFocusRing(ImDrawList& list);
     void DrawFpsCounter(ImDrawList& list, float realDelta);
@@ -70,7 +91,8 @@ private:
     UiRenderer ui_;
     AdOverlay overlay_;
     BackdropTarget backdrop_;
-    SceneFrame frame_;
+    SceneFrame frame_, previous_;
+    HeldScene held_;
     bool sceneReady_ = false;
     bool uiReady_ = false;
     bool backdropReduced_ = false;

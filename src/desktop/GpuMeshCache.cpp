@@ -70,9 +70,12 @@ GpuMeshCache::GpuMesh GpuMeshCache::Upload(const Mesh& mesh, unsigned firstInsta
     glEnableVertexAttribArray(kColor);
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, FloatOffset(8));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    if (whole)
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+    if (whole) {
+        std::vector<std::uint32_t> indices;
+        gpu.chunks = MeshChunks::Split(mesh, indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                      GL_STATIC_DRAW);
+    }
     for (unsigned a = firstInstanceAttribute; a <= lastInstanceAttribute; ++a) {
         if (a == kPosition || a == kNormal || a == kUv || a == kColor) continue;  // per vertex
         glEnableVertexAttribArray(a);

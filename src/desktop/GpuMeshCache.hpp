@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+#include "desktop/MeshChunks.hpp"
 
 namespace rr {
 
@@ -20,6 +23,8 @@ public:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        // Where the index buffer's triangles lie, for a big mesh (none: drawn whole).
+        std::vector<MeshChunks::Chunk> chunks;
     };
 
     GpuMeshCache() = default;

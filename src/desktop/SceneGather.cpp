@@ -45,6 +45,10 @@ size_t SceneFrame::MeshCount() const {
     return n;
 }
 
+bool SceneFrame::SameAs(const SceneFrame& other) const {
+    return camera == other.camera && batches == other.batches && lights == other.lights && particles == other.particles;
+}
+
 void SceneFrame::Clear() {
     batches.clear();
     batchIndex_.clear();

@@ -33,6 +33,8 @@ struct MeshInstance {
     float glow = 0.0f;     // 0..1: how much it shines by itself (a brake light's intensity)
     bool pattern = false;  // big untextured pieces get a faint grid so that speed shows
     glm::vec2 uvScale{1.0f};
+
+    bool operator==(const MeshInstance&) const = default;
 };
 
 // Every instance of one mesh with one texture (none: null), drawn together.
@@ -40,6 +42,8 @@ struct MeshBatch {
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const Texture> texture;
     std::vector<MeshInstance> instances;
+
+    bool operator==(const MeshBatch&) const = default;
 };
 
 struct LightInstance {
@@ -48,12 +52,16 @@ struct LightInstance {
     glm::vec3 position{0.0f};
     glm::vec3 color{1.0f};                   // times the intensity
     float range = 10.0f;
+
+    bool operator==(const LightInstance&) const = default;
 };
 
 struct ParticleInstance {
     glm::vec3 position{0.0f};
     float size = 1.0f;
     glm::vec4 color{1.0f};
+
+    bool operator==(const ParticleInstance&) const = default;
 };
 
 struct CameraView {
@@ -64,6 +72,8 @@ struct CameraView {
     glm::mat4 projection{1.0f};
     float nearClip = 0.1f;
     float farClip = 1000.0f;
+
+    bool operator==(const CameraView&) const = default;
 };
 
 // Everything the 3D pass draws this frame, read from the world's render models.
@@ -77,6 +87,8 @@ struct SceneFrame {
     MeshBatch& BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Texture>& texture);
     size_t MeshCount() const;
     void Clear();
+    // Whether `other` shows the same: camera, solids, lights and particles all as they are here.
+    bool SameAs(const SceneFrame& other) const;
 
 private:
     std::map<std::pair<const Mesh*, const Texture*>, size_t> batchIndex_;

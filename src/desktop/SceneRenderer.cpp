@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,6 +23,8 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMaxDirectional = 2;
 // Things under this radius (m) are left out past the quality's draw distance.
 constexpr float kSmallRadius = 12.0f;
+// Pieces over this radius (m) are drawn by their chunks in view: only they reach out of it.
+constexpr float kChunkedRadius = 20.0f;
 
 void Append(std::vector<float>& out, const MeshInstance& m) {
     const float* model = glm::value_ptr(m.model);
@@ -100,7 +104,8 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
     // The usual programs now; those for scenes with point lights, and the low preset's, when
     // first needed.
-    if (!MeshProgram(true, false, 0, error) || !MeshProgram(true, true, 0, error) || !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
+    if (!MeshProgram(true, false, 0, true, error) || !MeshProgram(true, false, 0, false, error) ||
+        !MeshProgram(true, true, 0, true, error) || !shadowProgram_.Build("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment, error) ||
         !skyProgram_.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error) ||
         !particleProgram_.Build("particle", SceneShaders::kParticleVertex, SceneShaders::kParticleFragment, error))
         return false;
@@ -121,12 +126,13 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-const GlProgram* SceneRenderer::MeshProgram(bool detail, bool shadows, int points, std::string& error) {
-    GlProgram& program = meshPrograms_[(size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)];
+const GlProgram* SceneRenderer::MeshProgram(bool detail, bool shadows, int points, bool textured, std::string& error) {
+    GlProgram& program =
+        meshPrograms_[((size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)) * 2 + (textured ? 1 : 0)];
     if (program.Valid()) return &program;
     const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
                                 "\n#define POINT_LIGHTS " + std::to_string(points) + "\n#define DETAIL " +
-                                (detail ? "1" : "0") + "\n";
+                                (detail ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
     if (!program.Build("mesh", (defines + SceneShaders::kMeshVertex).c_str(), (defines + SceneShaders::kMeshFragment).c_str(), error)) return nullptr;
     return &program;
 }
@@ -183,23 +189,68 @@ void SceneRenderer::PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t fir
     glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(33));
 }
 
-void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, bool textured) {
+void SceneRenderer::DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, const View& view, const MeshPass* pass) {
+    const GlProgram* current = nullptr;
     for (const Run& run : runs) {
         const MeshBatch& batch = frame.batches[run.batch];
         const GpuMeshCache::GpuMesh& mesh = gpu_.MeshFor(batch.mesh, kFirstInstanceAttribute, kLastInstanceAttribute);
         if (!mesh.indexCount) continue;
-        if (textured) {
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, gpu_.TextureFor(batch.texture));
-            triangles_ += size_t(mesh.indexCount) / 3 * run.count;
+        if (pass) {
+            // Untextured pieces (most of them) skip the texture's lookup on every pixel.
+            const GlProgram* program = batch.texture ? pass->textured : pass->plain;
+            if (program != current) {
+                program->Use();
+                current = program;
+            }
+            if (batch.texture) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, gpu_.TextureFor(batch.texture));
+            }
         }
         PointInstances(mesh, run.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+        size_t drawn = 0;
+        if (run.single && run.single->radius >= kChunkedRadius && !mesh.chunks.empty()) {
+            drawn = DrawChunks(mesh, *run.single, view);
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+            ++drawCalls_;
+            drawn = size_t(mesh.indexCount) / 3 * run.count;
+        }
+        if (pass) triangles_ += drawn;
     }
 }
 
+size_t SceneRenderer::DrawChunks(const GpuMeshCache::GpuMesh& mesh, const MeshInstance& instance, const View& view) {
+    const float scale = std::max({glm::length(glm::vec3(instance.model[0])), glm::length(glm::vec3(instance.model[1])),
+                                  glm::length(glm::vec3(instance.model[2]))});
+    size_t drawn = 0;
+    // Neighbouring chunks in view go in one draw.
+    std::uint32_t first = 0, count = 0;
+    const auto flush = [&] {
+        if (!count) return;
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(size_t(first) * sizeof(std::uint32_t)), 1);
+        ++drawCalls_;
+        drawn += count / 3;
+        count = 0;
+    };
+    for (const MeshChunks::Chunk& chunk : mesh.chunks) {
+        const glm::vec3 center(instance.model * glm::vec4(chunk.center, 1.0f));
+        const float radius = chunk.radius * scale;
+        const bool shown = Inside(view.planes, center, radius) && glm::distance(center, view.eye) - radius <= view.reach;
+        if (!shown) {
+            flush();
+            continue;
+        }
+        if (!count) first = chunk.first;
+        count += chunk.count;
+    }
+    flush();
+    return drawn;
+}
+
 void SceneRenderer::Draw(SceneFrame& frame, const RenderSettings& settings, glm::ivec2 viewport, unsigned target) {
-    drawn_ = triangles_ = 0;
+    drawn_ = triangles_ = drawCalls_ = 0;
     if (++framesSinceSweep_ >= kSweepFrames) {
         framesSinceSweep_ = 0;
         gpu_.Sweep();
@@ -272,7 +323,7 @@ glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting
         for (const MeshInstance& m : frame.batches[b].instances)
             if (m.castShadows && m.color.a >= 0.5f && Inside(planes, m.center, m.radius)) {
                 Append(data, m);
-                ++run.count;
+                run.single = run.count++ ? nullptr : &m;
             }
         if (run.count) runs.push_back(run);
     }
@@ -290,7 +341,7 @@ glm::mat4 SceneRenderer::DrawShadows(SceneFrame& frame, const Lighting& lighting
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
         shadowProgram_.Use();
         shadowProgram_.Set("uShadowViewProj", viewProj);
-        DrawRuns(frame, runs, false);
+        DrawRuns(frame, runs, View{planes, focus, std::numeric_limits<float>::max()}, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return viewProj;
@@ -342,7 +393,9 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
             }
             if (opaque.empty()) continue;
             std::sort(opaque.begin(), opaque.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-            opaqueRuns.push_back({last, opaque.front().first, Run{b, data.size() / kInstanceFloats, opaque.size()}});
+            opaqueRuns.push_back({last, opaque.front().first,
+                                  Run{b, data.size() / kInstanceFloats, opaque.size(),
+                                      opaque.size() == 1 ? opaque.front().second : nullptr}});
             for (const auto& entry : opaque) Append(data, *entry.second);
         }
     }
@@ -355,7 +408,7 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     std::sort(clear.begin(), clear.end(), [](const Clear& x, const Clear& y) { return x.distance > y.distance; });
     std::vector<Run> clearRuns;
     for (const Clear& c : clear) {
-        clearRuns.push_back({c.batch, data.size() / kInstanceFloats, 1});
+        clearRuns.push_back({c.batch, data.size() / kInstanceFloats, 1, c.mesh});
         Append(data, *c.mesh);
     }
     drawn_ = data.size() / kInstanceFloats;
@@ -367,33 +420,17 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
 
     const bool shadows = shadowsOn_ && shadowSize_ && lighting.HasSun();
-    const bool detail = quality.detail;
-    const int points = static_cast<int>(lighting.points.size());
-    std::string error;
-    const GlProgram* built = MeshProgram(detail, shadows, points, error);
-    if (!built) built = MeshProgram(detail, shadows, 0, error);  // without the point lights rather than nothing
-    const GlProgram& program = *built;
-    program.Use();
-    program.Set("uViewProj", viewProj);
-    program.Set("uShadowViewProj", shadowViewProj);
-    program.Set("uCameraPos", camera.position);
-    program.Set("uAmbient", settings.ambient);
-    program.Set("uFogColor", settings.fogColor);
-    glUniform2f(program.Location("uFog"), settings.fogStart, settings.fogEnd);
-    program.Set("uDirCount", lighting.directional);
-    glUniform3fv(program.Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
-    glUniform3fv(program.Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
-    for (int i = 0; i < points && built == &meshPrograms_[(size_t(points) * 2 + (shadows ? 1 : 0)) * 2 + (detail ? 1 : 0)]; ++i) {
-        const std::string index = "[" + std::to_string(i) + "]";
-        program.Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
-        program.Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
-        program.Set(("uPointRange" + index).c_str(), lighting.points[size_t(i)]->range);
-    }
+    const MeshPass pass = PrepareMeshPass(quality.detail, shadows, lighting, [&](const GlProgram& program) {
+        program.Set("uViewProj", viewProj);
+        program.Set("uShadowViewProj", shadowViewProj);
+        program.Set("uCameraPos", camera.position);
+        program.Set("uAmbient", settings.ambient);
+        program.Set("uFogColor", settings.fogColor);
+        glUniform2f(program.Location("uFog"), settings.fogStart, settings.fogEnd);
+    });
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    if (shadows) program.Set("uShadowMap", 0);
-    program.Set("uTexture", 1);
-    glBindSampler(1, detail ? fineSampler_ : plainSampler_);
+    glBindSampler(1, quality.detail ? fineSampler_ : plainSampler_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -401,18 +438,49 @@ void SceneRenderer::DrawMeshes(SceneFrame& frame, const RenderSettings& settings
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    DrawRuns(frame, runs, true);
+    const View view{planes, camera.position, reach};
+    DrawRuns(frame, runs, view, &pass);
     DrawSky(camera, settings, lighting);
     if (clear.empty()) return;
-    program.Use();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRuns(frame, clearRuns, true);
+    DrawRuns(frame, clearRuns, view, &pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+SceneRenderer::MeshPass SceneRenderer::PrepareMeshPass(bool detail, bool shadows, const Lighting& lighting,
+                                                       const std::function<void(const GlProgram&)>& setView) {
+    int points = static_cast<int>(lighting.points.size());
+    std::string error;
+    MeshPass pass;
+    for (const bool textured : {true, false}) {
+        const GlProgram* program = MeshProgram(detail, shadows, points, textured, error);
+        if (!program) {  // without the point lights rather than nothing
+            points = 0;
+            program = MeshProgram(detail, shadows, 0, textured, error);
+        }
+        (textured ? pass.textured : pass.plain) = program;
+    }
+    if (points == 0) pass.textured = MeshProgram(detail, shadows, 0, true, error);
+    for (const GlProgram* program : {pass.textured, pass.plain}) {
+        program->Use();
+        setView(*program);
+        glUniform3fv(program->Location("uDirDir"), kMaxDirectional, glm::value_ptr(lighting.dirDirection[0]));
+        glUniform3fv(program->Location("uDirColor"), kMaxDirectional, glm::value_ptr(lighting.dirColor[0]));
+        for (int i = 0; i < points; ++i) {
+            const std::string index = "[" + std::to_string(i) + "]";
+            program->Set(("uPointPos" + index).c_str(), lighting.points[size_t(i)]->position);
+            program->Set(("uPointColor" + index).c_str(), lighting.points[size_t(i)]->color);
+            program->Set(("uPointRange" + index).c_str(), lighting.points[size_t(i)]->range);
+        }
+        if (shadows) program->Set("uShadowMap", 0);
+        program->Set("uTexture", 1);
+    }
+    return pass;
 }
 
 void SceneRenderer::DrawParticles(SceneFrame& frame, const RenderSettings& settings) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,8 @@ public:
     // How many solids the last frame drew after culling, and their triangles.
     size_t DrawnMeshes() const { return drawn_; }
     size_t DrawnTriangles() const { return triangles_; }
+    // Draw calls of the last frame's 3D pass, the shadow map's included.
+    size_t DrawCalls() const { return drawCalls_; }
     // The shadow map's texels along a side now (0: none).
     int ShadowMapSize() const { return shadowSize_; }
 
@@ -48,11 +53,29 @@ private:
         size_t batch = 0;
         size_t first = 0;
         size_t count = 0;
+        const MeshInstance* single = nullptr;  // the one instance, when there is one
+    };
+    // What a pass sees: a big mesh drawn once draws only its chunks inside the view and
+    // within `reach` of `eye`.
+    struct View {
+        std::array<glm::vec4, 6> planes{};
+        glm::vec3 eye{0.0f};
+        float reach = 0.0f;
+    };
+
+    // The solids' programs of one pass: for textured pieces and for plain ones.
+    struct MeshPass {
+        const GlProgram* textured = nullptr;
+        const GlProgram* plain = nullptr;
     };
 
     // The solids' program for the count of point lights (built when first asked for); null
     // with `error` if it does not build.
-    const GlProgram* MeshProgram(bool detail, bool shadows, int points, std::string& error);
+    const GlProgram* MeshProgram(bool detail, bool shadows, int points, bool textured, std::string& error);
+    // Both programs of the pass, built if need be, with the lights' uniforms and what
+    // `setView` sets; without the point lights if their programs do not build.
+    MeshPass PrepareMeshPass(bool detail, bool shadows, const Lighting& lighting,
+                             const std::function<void(const GlProgram&)>& setView);
     // Makes the shadow map `size` texels a side (none at 0), when it is not that already.
     void ResizeShadowMap(int size);
     void InitSamplers();
@@ -63,11 +86,14 @@ private:
     void DrawParticles(SceneFrame& frame, const RenderSettings& settings);
     // Points the mesh's instance attributes at the instance buffer from `firstInstance` on.
     void PointInstances(const GpuMeshCache::GpuMesh& mesh, size_t firstInstance) const;
-    // Draws each run's mesh instanced, with its texture when `textured`.
-    void DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, bool textured);
+    // Draws each run's mesh instanced; with `pass`, in its program for the run's texture (or
+    // none), else in the program in use.
+    void DrawRuns(SceneFrame& frame, const std::vector<Run>& runs, const View& view, const MeshPass* pass);
+    // Draws the chunks of `mesh` that `instance` shows inside `view`; the triangles drawn.
+    size_t DrawChunks(const GpuMeshCache::GpuMesh& mesh, const MeshInstance& instance, const View& view);
 
-    // The solids' programs by point-light count, with or without shadows and the extras.
-    std::array<GlProgram, 4 * (kMaxPointLights + 1)> meshPrograms_;
+    // The solids' programs by point-light count, with or without shadows, the extras and a texture.
+    std::array<GlProgram, 8 * (kMaxPointLights + 1)> meshPrograms_;
     GlProgram shadowProgram_, skyProgram_, particleProgram_;
     GpuMeshCache gpu_;
     int framesSinceSweep_ = 0;
@@ -81,7 +107,7 @@ private:
     // filtering costs a software renderer several times the whole frame.)
     unsigned fineSampler_ = 0, plainSampler_ = 0;
     bool shadowsOn_ = true;
-    size_t drawn_ = 0, triangles_ = 0;
+    size_t drawn_ = 0, triangles_ = 0, drawCalls_ = 0;
     std::vector<float> scratch_;
     std::vector<std::pair<float, const MeshInstance*>> opaqueOrder_;
 };

@@ -4,10 +4,14 @@ namespace rr {
 
 // The solids' lighting is worked out per vertex: their faces are flat (or gently curved), so
 // the directional lights' shading is the same as per pixel, and a software renderer such as
-// Mesa's llvmpipe pays for every instruction of the fragment shader on every pixel. What
-// must vary inside a face stays per pixel: the shadow, the checker, the point lights (when
-// there are any: a variant of the program for each count), the texture and the fog. Without
-// DETAIL (the low quality preset) the checker goes and the fog is worked out per vertex.
+// Mesa's llvmpipe pays for every instruction of the fragment shader on every pixel, and for
+// every value passed from the vertices to the pixels in each triangle's setup (on the thread
+// that submits the draws). So the vertices hand the pixels only what must vary inside a face:
+// the texture's tint, what the base colour is multiplied by and what is added to it (the
+// lights, the shine, the glow and, without DETAIL, the fog, folded together), and, when there
+// are any, the shadow's and the point lights' parts. DETAIL (above the low quality preset)
+// keeps the checker and the fog per pixel. The two directional lights are worked out without
+// a loop: a missing one has no colour.
 const char* const SceneShaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,27 +26,28 @@ uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uDirCount;
 uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
-out vec3 vView;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 vColor;
-out vec3 vFlags;
-out vec3 vLight;
-out vec3 vSunLight;
-out vec3 vSunShine;
-out vec2 vGrid;
 out vec2 vUv;
+out vec3 vScale;
+out vec3 vAdd;
 #if SHADOWS
 out vec4 vShadow;
+out vec3 vSunLight;
+out vec3 vSunShine;
 #endif
 #if POINT_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
+out float vPointScale;
 #endif
-#if !DETAIL
-uniform vec2 uFog;
-out float vFog;
+#if DETAIL
+out vec3 vView;
+out vec2 vGrid;
+out float vPattern;
 #endif
 
 // The piece's own metres on the plane its face mostly lies in (two-metre cells).
@@ -52,136 +57,153 @@ vec2 GridCoordinates(vec3 local, vec3 n) {
     return uv * 0.5;
 }
 
+// The highlight's power 40, by squaring (pow() is dear on a software renderer).
+float Shine(float c) {
+    float c2 = c * c;
+    float c4 = c2 * c2;
+    float c8 = c4 * c4;
+    float c16 = c8 * c8;
+    return c16 * c16 * c8;
+}
+
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vec3 n = normalize(iNormal * aNormal);
-    vView = world.xyz - uCameraPos;
+    vec3 view = world.xyz - uCameraPos;
     vColor = iColor * aColor;
-    vFlags = iFlags.xyz;
     vUv = aUv * iUvScale.xy;
-    vec3 local = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vGrid = GridCoordinates(local, aNormal);
-    vec3 v = normalize(-vView);
+    vec3 v = normalize(-view);
     // Faces turned away from the camera (thin slabs seen from below) are lit as seen.
     if (dot(n, v) < 0.0) n = -n;
-    vLight = uAmbient * (0.85 + 0.15 * n.y);
-    vSunLight = vec3(0.0);
-    vSunShine = vec3(0.0);
-    float sunSlope = 0.0;
-    for (int i = 0; i < uDirCount; ++i) {
-        vec3 l = -uDirDir[i];
-        float nd = dot(n, l);
-        vec3 diffuse = uDirColor[i] * max(nd, 0.0);
-        vec3 shine = uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * step(0.0, nd);
-        if (i == 0) {
-            vSunLight = diffuse;
-            vSunShine = shine;
-            sunSlope = 1.0 - clamp(nd, 0.0, 1.0);
-        } else {
-            vLight += diffuse;
-            vSunShine += shine;
-        }
-    }
-    if (iFlags.x > 0.5) {  // unlit: its own color
-        vLight = vec3(1.0);
-        vSunLight = vec3(0.0);
-        vSunShine = vec3(0.0);
-    }
+    vec3 sunDir = -uDirDir[0], otherDir = -uDirDir[1];
+    float sunDot = dot(n, sunDir), otherDot = dot(n, otherDir);
+    vec3 sunLight = uDirColor[0] * max(sunDot, 0.0);
+    vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uDirColor[1] * max(otherDot, 0.0);
+    vec3 shine = 0.18 * (uDirColor[0] * Shine(max(dot(n, normalize(sunDir + v)), 0.0)) * step(0.0, sunDot) +
+                         uDirColor[1] * Shine(max(dot(n, normalize(otherDir + v)), 0.0)) * step(0.0, otherDot));
+    float unlit = step(0.5, iFlags.x);  // unlit: its own colour
+    light = mix(light, vec3(1.0), unlit);
+    sunLight *= 1.0 - unlit;
+    shine *= 1.0 - unlit;
+    float glow = iFlags.y;
+#if DETAIL
+    float fog = 0.0;  // per pixel
+    vView = view;
+    vec3 local = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+    vGrid = GridCoordinates(local, aNormal);
+    vPattern = iFlags.z;
+#else
+    float fog = clamp((length(view) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#endif
+    // What a pixel's colour keeps of its lit self: the glow and the fog mix over the rest.
+    float keep = (1.0 - glow) * (1.0 - fog);
+    vAdd = (vColor.rgb * 1.5 + 0.1) * glow * (1.0 - fog) + uFogColor * fog;
 #if SHADOWS
+    vScale = light * keep;
+    vSunLight = sunLight * keep;
+    vSunShine = shine * keep;
     vShadow = uShadowViewProj * world;
     // The depth bias in the shadow map's [0, 1] range, moved into clip space.
+    float sunSlope = 1.0 - clamp(sunDot, 0.0, 1.0);
     vShadow.z -= 2.0 * (0.0008 + 0.0025 * sunSlope) * vShadow.w;
+#else
+    vScale = (light + sunLight) * keep;
+    vAdd += shine * keep;
 #endif
 #if POINT_LIGHTS
     vWorld = world.xyz;
     vNormal = n;
-#endif
-#if !DETAIL
-    vFog = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vPointScale = (1.0 - unlit) * keep;
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const SceneShaders::kMeshFragment = R"(
-in vec3 vView;
 in vec4 vColor;
-in vec3 vFlags;
-in vec3 vLight;
-in vec3 vSunLight;
-in vec3 vSunShine;
-in vec2 vGrid;
 in vec2 vUv;
+in vec3 vScale;
+in vec3 vAdd;
+#if TEXTURED
 uniform sampler2D uTexture;
+#endif
 #if SHADOWS
 in vec4 vShadow;
+in vec3 vSunLight;
+in vec3 vSunShine;
 uniform sampler2DShadow uShadowMap;
 #endif
 #if POINT_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
+in float vPointScale;
 uniform vec3 uPointPos[POINT_LIGHTS];
 uniform vec3 uPointColor[POINT_LIGHTS];
 uniform float uPointRange[POINT_LIGHTS];
 #endif
-uniform vec3 uFogColor;
 #if DETAIL
+in vec3 vView;
+in vec2 vGrid;
+in float vPattern;
+uniform vec3 uFogColor;
 uniform vec2 uFog;
-#else
-in float vFog;
 #endif
 out vec4 fragColor;
 
+#if SHADOWS
 // Outside the shadow map is lit; one tap, the linear-filtered comparison blends four texels.
 // The far ground (outside the map) and faces turned from the sun skip the lookup: a software
 // renderer skips a branch that a whole block of pixels leaves out.
 float Shadow() {
-#if SHADOWS
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p, vec3(1.0))) || dot(vSunLight, vec3(1.0)) < 0.004)
         return 1.0;
     return 0.35 + 0.65 * texture(uShadowMap, p);
-#else
-    return 1.0;
-#endif
 }
+#endif
 
+#if DETAIL
 // A faint checker, fading out where cells get smaller than a few pixels (no shimmer far off).
 float Grid() {
-#if DETAIL
     vec2 w = fwidth(vGrid);
     float fade = clamp(1.0 - max(w.x, w.y) * 3.0, 0.0, 1.0);
     vec2 c = floor(vGrid);
-    return 1.0 - 0.08 * mod(c.x + c.y, 2.0) * fade * vFlags.z;
-#else
-    return 1.0;
-#endif
+    return 1.0 - 0.08 * mod(c.x + c.y, 2.0) * fade * vPattern;
 }
+#endif
 
 void main() {
+#if TEXTURED
     // The texture's alpha is how much the piece's colour tints it (painted markings keep theirs).
     vec4 picture = texture(uTexture, vUv);
-    vec3 base = picture.rgb * mix(vec3(1.0), vColor.rgb, picture.a) * Grid();
-    float shade = Shadow();
-    vec3 light = vLight + vSunLight * shade;
+    vec3 base = picture.rgb * mix(vec3(1.0), vColor.rgb, picture.a);
+#else
+    vec3 base = vColor.rgb;
+#endif
+#if DETAIL
+    base *= Grid();
+#endif
+    vec3 color = base * vScale + vAdd;
+#if SHADOWS
+    color += (base * vSunLight + vSunShine) * Shadow();
+#endif
 #if POINT_LIGHTS
     // A fixed count, so that the compiler unrolls the loop (indexing the lights' arrays with a
     // variable is slow on a software renderer).
+    vec3 points = vec3(0.0);
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i] - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-        light += uPointColor[i] * max(dot(vNormal, d / max(dist, 0.0001)), 0.0) * fall * fall * (1.0 - vFlags.x);
+        points += uPointColor[i] * max(dot(vNormal, d / max(dist, 0.0001)), 0.0) * fall * fall;
     }
+    color += base * points * vPointScale;
 #endif
-    vec3 color = base * light + vSunShine * shade;
-    color = mix(color, vColor.rgb * 1.5 + 0.1, vFlags.y);
 #if DETAIL
     float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-#else
-    float f = vFog;  // per vertex: the faces are small enough against the fog's depth
+    color = mix(color, uFogColor, f);
 #endif
-    fragColor = vec4(mix(color, uFogColor, f), vColor.a);
+    fragColor = vec4(color, vColor.a);
 }
 )";
 

@@ -14,6 +14,8 @@
 namespace rr {
 namespace {
 
+constexpr int kCloudSegments = 16;
+
 // How far towards the fog's colour the mountains are painted (the fog adds more by distance).
 constexpr float kTowardsFog = 0.15f;
 
@@ -62,7 +64,9 @@ namespace {
 std::shared_ptr<const Mesh> MakeCloud(unsigned seed) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Cloud";
-    const Mesh lump = ShapeMeshes::Make(MeshShape::Sphere);
+    // Far off and unlit, a lump shows only its outline: at this many segments its edge is
+    // within a pixel of a round one's, for a third of a full sphere's triangles.
+    const Mesh lump = ShapeMeshes::MakeSphere(kCloudSegments);
     constexpr int kLumps = 4;
     for (int i = 0; i < kLumps; ++i) {
         const float t = static_cast<float>(i) / (kLumps - 1) - 0.5f;

@@ -13,6 +13,8 @@ struct RenderSettings {
     float fogStart = 80.0f;   // metres from the camera where fog begins
     float fogEnd = 400.0f;    // and where it hides everything
 
+    bool operator==(const RenderSettings&) const = default;
+
     static RenderSettings& Current();
     static void Reset();
 };

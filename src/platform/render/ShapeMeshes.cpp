@@ -1,5 +1,6 @@
 #include "platform/render/ShapeMeshes.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -92,9 +93,9 @@ Mesh Cylinder() {
     return b.Take("cylinder");
 }
 
-Mesh Sphere() {
+Mesh Sphere(int slices) {
     Builder b;
-    const int slices = ShapeMeshes::kRoundSegments, stacks = ShapeMeshes::kRoundSegments / 2;
+    const int stacks = slices / 2;
     for (int s = 0; s <= stacks; ++s) {
         const float polar = glm::pi<float>() * s / stacks;
         for (int i = 0; i <= slices; ++i) {
@@ -121,12 +122,14 @@ Mesh Plane() {
 
 }  // namespace
 
+Mesh ShapeMeshes::MakeSphere(int slices) { return Sphere(std::max(slices, 4)); }
+
 Mesh ShapeMeshes::Make(MeshShape shape) {
     switch (shape) {
         case MeshShape::Box: return Box();
         case MeshShape::Wedge: return Wedge();
         case MeshShape::Cylinder: return Cylinder();
-        case MeshShape::Sphere: return Sphere();
+        case MeshShape::Sphere: return Sphere(kRoundSegments);
         case MeshShape::Plane: return Plane();
     }
     return Box();

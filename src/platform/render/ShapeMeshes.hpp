@@ -23,6 +23,8 @@ namespace rr {
 class ShapeMeshes {
 public:
     static Mesh Make(MeshShape shape);
+    // The unit sphere with `slices` segments round and half as many from pole to pole.
+    static Mesh MakeSphere(int slices);
     // The shared mesh of each solid, made once.
     static std::shared_ptr<const Mesh> Get(MeshShape shape);
     static constexpr int kRoundSegments = 28;
