@@ -19,8 +19,15 @@ namespace {
 constexpr float kFastestMetresPerSecond = 150.0f;
 
 // A clip still synthesised in the background stays out of the mix until it is ready: the
-// audio thread reads samples and must never wait for them.
-bool Audible(const std::shared_ptr<const AudioClip>& clip) { return clip && !clip->Pending(); }
+// audio thread reads samples and must never wait for them. One whose samples were let go
+// while nobody heard it is made again in the background the same way. (A render to a file
+// has no background: its mixer makes what it needs where it needs it.)
+bool Audible(const std::shared_ptr<const AudioClip>& clip) {
+    if (!clip) return false;
+    if (clip->Ready() || !AudioClip::PrepareOnPlay()) return !clip->Pending();
+    clip->Prepare();
+    return false;
+}
 
 bool InSpace(const AudioSource& source) {
     if (source.category == SoundCategory::Music || source.category == SoundCategory::Ui) return false;

@@ -51,12 +51,20 @@ int BestResampler() {
 }
 
 
-std::vector<std::int16_t> Pcm16(const std::vector<float>& samples) {
-    std::vector<std::int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+std::vector<std::int16_t> Pcm16(const ClipPcm& samples) {
+    std::vector<std::int16_t> pcm(samples.Size());
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = std::int16_t(std::lround(samples.At(i) * 32767.0f));
     return pcm;
 }
+
+// A streamed clip is queued this many buffers of this many frames ahead (about 170 ms).
+constexpr int kStreamBuffers = 4;
+constexpr size_t kStreamFrames = 2048;
+
+bool Streams(const AudioClip& clip) { return clip.Length() > SpatialBuses::kStreamSeconds; }
+
+// Pausing holds a voice silent in its place: its source holds still too.
+bool Holding(const VoicePool::Voice& v) { return !v.ending && v.fadeTarget <= 0.0f && v.fade <= 0.0f; }
 
 }  // namespace
 
@@ -66,9 +74,9 @@ SpatialBuses::~SpatialBuses() {
         if (!bus.context) continue;
         Select(b);
         for (const Source& s : playing_)
-            if (s.bus == b) alDeleteSources(1, &s.name);
+            if (s.bus == b) Release(s);
         for (const Source& s : draining_)
-            if (s.bus == b) alDeleteSources(1, &s.name);
+            if (s.bus == b) Release(s);
         for (auto& [key, buffer] : bus.buffers) alDeleteBuffers(1, &buffer.name);
     }
     alcMakeContextCurrent(nullptr);
@@ -111,6 +119,7 @@ bool SpatialBuses::Open(int rate, bool hrtf, std::string& note) {
         }
         if (b == 0) resampler_ = BestResampler();
     }
+    rate_ = rate;
     if (hrtf && !hrtfOn_) note = "OpenAL Soft has no head-related filters here; positional sound is panned";
     open_ = true;
     return true;
@@ -134,7 +143,7 @@ unsigned SpatialBuses::BufferFor(int b, const std::shared_ptr<const AudioClip>& 
         Buffer buffer{clip, 0, 0};
         alGenBuffers(1, &buffer.name);
         // 16-bit in the buffer: half the memory of a two-minute song, 96 dB under full scale.
-        const std::vector<std::int16_t> pcm = Pcm16(clip->Samples());
+        const std::vector<std::int16_t> pcm = Pcm16(*clip->Pcm());
         alBufferData(buffer.name, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),
                      clip->SampleRate());
         found = bus.buffers.emplace(clip.get(), buffer).first;
@@ -143,9 +152,84 @@ unsigned SpatialBuses::BufferFor(int b, const std::shared_ptr<const AudioClip>& 
     return found->second.name;
 }
 
+bool SpatialBuses::StartStream(Source& source, const VoicePool::Voice& voice) {
+    auto stream = std::make_shared<Stream>();
+    stream->pcm = source.keep->Pcm();
+    stream->loop = voice.want.loop;
+    const size_t count = stream->pcm->Size();
+    if (count == 0) return false;
+    const auto at = size_t(std::max(0.0, std::floor(voice.time * source.keep->SampleRate())));
+    stream->next = stream->loop ? at % count : std::min(at, count);
+    stream->buffers.resize(kStreamBuffers);
+    alGenBuffers(kStreamBuffers, stream->buffers.data());
+    source.stream = stream;
+    std::erase_if(heard_, [&](const Heard& h) { return h.clip.lock() == source.keep; });
+    Refill(source);
+    return true;
+}
+
+// Tops up a streaming source: each buffer it has played is filled with what comes next.
+void SpatialBuses::Refill(const Source& source) {
+    Stream& s = *source.stream;
+    std::vector<unsigned> free;
+    ALint queued = 0, processed = 0;
+    alGetSourcei(source.name, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(source.name, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(source.name, 1, &b);
+        free.push_back(b);
+    }
+    if (queued == 0) free = s.buffers;  // a new stream
+    static thread_local std::vector<float> chunk;
+    const size_t count = s.pcm->Size();
+    const int rate = source.keep->SampleRate();
+    for (ALuint b : free) {
+        if (s.ended) break;
+        chunk.clear();
+        while (chunk.size() < kStreamFrames && !s.ended) {
+            const size_t n = std::min(kStreamFrames - chunk.size(), count - s.next);
+            chunk.resize(chunk.size() + n);
+            s.pcm->Read(s.next, n, chunk.data() + chunk.size() - n);
+            s.next += n;
+            if (s.next < count) continue;
+            if (s.loop) {
+                s.next = 0;
+            } else {
+                s.ended = true;
+            }
+        }
+        if (chunk.empty()) break;
+        alBufferData(b, AL_FORMAT_MONO_FLOAT32, chunk.data(), ALsizei(chunk.size() * sizeof(float)), rate);
+        alSourceQueueBuffers(source.name, 1, &b);
+    }
+}
+
+void SpatialBuses::ForgetUnheard() {
+    std::erase_if(heard_, [&](const Heard& h) {
+        if (clock_ - h.at < kForgetSeconds) return false;
+        if (const auto clip = h.clip.lock()) clip->Forget();
+        return true;
+    });
+}
+
 void SpatialBuses::Release(const Source& source) {
     Select(source.bus);
     alSourceStop(source.name);
+    if (source.stream) {
+        alSourcei(source.name, AL_BUFFER, 0);
+        alDeleteSources(1, &source.name);
+        alDeleteBuffers(ALsizei(source.stream->buffers.size()), source.stream->buffers.data());
+        const bool elsewhere = std::any_of(playing_.begin(), playing_.end(), [&](const Source& s) {
+                                   return s.name != source.name && s.stream && s.keep == source.keep;
+                               }) ||
+                               std::any_of(draining_.begin(), draining_.end(), [&](const Source& s) {
+                                   return s.name != source.name && s.stream && s.keep == source.keep;
+                               });
+        std::erase_if(heard_, [&](const Heard& h) { return h.clip.lock() == source.keep; });
+        if (!elsewhere) heard_.push_back(Heard{source.keep, clock_});
+        return;
+    }
     alDeleteSources(1, &source.name);
     Bus& bus = buses_[size_t(source.bus)];
     auto found = bus.buffers.find(source.clip);
@@ -160,7 +244,7 @@ void SpatialBuses::Release(const Source& source) {
 void SpatialBuses::Place(const Source& source, const VoicePool::Voice& voice, bool starting) {
     const VoiceRequest& want = voice.want;
     const ALuint s = source.name;
-    alSourcef(s, AL_GAIN, std::max(0.0f, want.volume * want.gain * voice.fade));
+    alSourcef(s, AL_GAIN, std::max(0.0f, want.volume * want.gain * voice.Level()));
     alSourcef(s, AL_PITCH, std::clamp(want.pitch, 0.05f, 8.0f));
     if (want.positional) {
         alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
@@ -173,13 +257,22 @@ void SpatialBuses::Place(const Source& source, const VoicePool::Voice& voice, bo
         alSource3f(s, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
     }
-    if (!starting) return;
+    if (!starting) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (Holding(voice) && state == AL_PLAYING) alSourcePause(s);
+        // A stream that ran dry (it never should) plays on once topped up.
+        if (!Holding(voice) && (state == AL_PAUSED || (source.stream && state == AL_STOPPED))) alSourcePlay(s);
+        return;
+    }
     alSourcef(s, AL_MAX_GAIN, 64.0f);
     alSourcef(s, AL_REFERENCE_DISTANCE, kReferenceMetres);
     alSourcef(s, AL_MAX_DISTANCE, kFarthestMetres);
-    alSourcei(s, AL_LOOPING, want.loop ? AL_TRUE : AL_FALSE);
     if (resampler_ >= 0) alSourcei(s, AL_SOURCE_RESAMPLER_SOFT, resampler_);
-    alSourcef(s, AL_SEC_OFFSET, float(voice.time));
+    if (!source.stream) {
+        alSourcei(s, AL_LOOPING, want.loop ? AL_TRUE : AL_FALSE);
+        alSourcef(s, AL_SEC_OFFSET, float(voice.time));
+    }
     alSourcePlay(s);
 }
 
@@ -210,6 +303,7 @@ void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voi
     }
     std::erase_if(draining_, [&](const Source& s) {
         Select(s.bus);
+        if (s.stream) Refill(s);
         ALint state = AL_STOPPED;
         alGetSourcei(s.name, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING) return false;
@@ -222,20 +316,30 @@ void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voi
         auto found = std::find_if(playing_.begin(), playing_.end(), [&](const Source& s) { return s.voice == v.id; });
         Select(bus);
         if (found != playing_.end()) {
+            if (found->stream) Refill(*found);
             Place(*found, v, false);
             continue;
         }
-        Source source{v.id, bus, 0, v.want.clip.get(), v.want.clip};
+        Source source{v.id, bus, 0, v.want.clip.get(), v.want.clip, nullptr};
         alGetError();
         alGenSources(1, &source.name);
         if (alGetError() != AL_NO_ERROR) continue;  // out of sources: this voice stays silent
-        alSourcei(source.name, AL_BUFFER, ALint(BufferFor(bus, v.want.clip)));
+        if (Streams(*v.want.clip)) {
+            if (!StartStream(source, v)) {
+                alDeleteSources(1, &source.name);
+                continue;
+            }
+        } else {
+            alSourcei(source.name, AL_BUFFER, ALint(BufferFor(bus, v.want.clip)));
+        }
         playing_.push_back(source);
         Place(source, v, true);
     }
+    ForgetUnheard();
 }
 
 void SpatialBuses::Render(int frames, const std::array<float*, kBusCount>& out) {
+    clock_ += double(frames) / rate_;
     for (int b = 0; b < kBusCount; ++b) {
         if (open_) {
             Loopback().render(buses_[size_t(b)].device, out[size_t(b)], frames);

@@ -20,12 +20,20 @@ namespace rr {
 // duck and limit. A positional voice sits at its object's place, fading with distance and
 // shifting with its and the listener's speed; the others play in the middle of the head.
 // Loopback devices need no sound card: the mixer asks for every sample itself.
+//
+// Short clips go to OpenAL whole, once per bus, and stay there while their clip lives. Long
+// ones (songs) stream: a few short buffers queued ahead, refilled from the clip's own 16-bit
+// samples, so a song is held once, not copied into OpenAL; and a long clip not heard for
+// kForgetSeconds of sound lets its samples go (AudioClip::Forget) until it is wanted again.
 class SpatialBuses {
 public:
     static constexpr int kBusCount = 4;
     // Full level within this distance of the listener, then falling off as 1 / distance.
     static constexpr float kReferenceMetres = 6.0f;
     static constexpr float kFarthestMetres = 300.0f;
+    // Clips longer than this stream.
+    static constexpr double kStreamSeconds = 8.0;
+    static constexpr double kForgetSeconds = 15.0;
 
     SpatialBuses() = default;
     ~SpatialBuses();
@@ -56,6 +64,13 @@ private:
         ALCcontext_struct* context = nullptr;
         std::map<const AudioClip*, Buffer> buffers;
     };
+    struct Stream {
+        std::shared_ptr<const ClipPcm> pcm;
+        size_t next = 0;  // the next sample to queue
+        bool loop = false;
+        bool ended = false;  // everything to the clip's end is queued
+        std::vector<unsigned> buffers;
+    };
     struct Source {
         std::uint64_t voice = 0;
         int bus = 0;
@@ -63,10 +78,18 @@ private:
         const AudioClip* clip = nullptr;
         // Held while the source plays it, so no new clip can take its address meanwhile.
         std::shared_ptr<const AudioClip> keep;
+        std::shared_ptr<Stream> stream;  // for a long clip
+    };
+    struct Heard {
+        std::weak_ptr<const AudioClip> clip;
+        double at = 0.0;  // seconds of sound rendered when it was last heard
     };
 
     void Select(int bus);
     unsigned BufferFor(int bus, const std::shared_ptr<const AudioClip>& clip);
+    bool StartStream(Source& source, const VoicePool::Voice& voice);
+    void Refill(const Source& source);
+    void ForgetUnheard();
     void Release(const Source& source);
     void Place(const Source& source, const VoicePool::Voice& voice, bool starting);
     void SetListener(const ListenerPose& listener);
@@ -74,6 +97,9 @@ private:
     std::array<Bus, kBusCount> buses_{};
     std::vector<Source> playing_;
     std::vector<Source> draining_;  // played out, ringing their last samples
+    std::vector<Heard> heard_;      // long clips that stopped streaming
+    double clock_ = 0.0;            // seconds rendered
+    int rate_ = 48000;
     int selected_ = -1;
     int resampler_ = -1;
     bool open_ = false;

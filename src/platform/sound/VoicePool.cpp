@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <numbers>
 
 #include "platform/sound/AudioClip.hpp"
 
@@ -23,7 +24,14 @@ float BusWeight(SoundCategory bus) {
 // A voice starting this near its clip's start begins with the clip's own attack.
 constexpr double kStartSlack = 0.02;
 
+bool IsMusic(const VoicePool::Voice& v) { return v.want.bus == SoundCategory::Music; }
+
 }  // namespace
+
+float VoicePool::Voice::Level() const {
+    if (!IsMusic(*this)) return fade;
+    return float(std::sin(double(std::clamp(fade, 0.0f, 1.0f)) * std::numbers::pi / 2.0));
+}
 
 double VoicePool::Distance(double from, double to, double length, bool loop) {
     double d = to - from;
@@ -51,14 +59,27 @@ VoicePool::Voice* VoicePool::Following(const VoiceRequest& request) {
     return nullptr;
 }
 
+bool VoicePool::MusicFadingOut() const {
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [](const Voice& v) { return IsMusic(v) && v.ending && v.fade > 0.0f; });
+}
+
 void VoicePool::Start(const VoiceRequest& request) {
     Voice v;
     v.id = nextId_++;
     v.want = request;
     v.time = request.time;
-    v.fade = request.time <= kStartSlack && !paused_ ? 1.0f : 0.0f;
+    const bool atStart = request.time <= kStartSlack;
+    const bool crossing = IsMusic(v) && MusicFadingOut();
+    v.fade = atStart && !crossing && !paused_ ? 1.0f : 0.0f;
     v.fadeTarget = paused_ ? 0.0f : 1.0f;
+    v.gentle = IsMusic(v) && v.fade < 1.0f;
     voices_.push_back(std::move(v));
+}
+
+void VoicePool::End(Voice& voice) {
+    if (!voice.ending && IsMusic(voice) && !paused_) voice.gentle = true;
+    voice.ending = true;
 }
 
 void VoicePool::Update(const std::vector<VoiceRequest>& requests, bool paused) {
@@ -82,22 +103,25 @@ void VoicePool::Update(const std::vector<VoiceRequest>& requests, bool paused) {
             continue;
         }
         // Moved elsewhere in its clip (or started again): the old voice fades as the new one begins.
-        if (v) v->ending = true;
+        if (v) End(*v);
         Start(*r);
         kept.push_back(voices_.back().id);
     }
     for (Voice& v : voices_) {
-        if (std::find(kept.begin(), kept.end(), v.id) == kept.end()) v.ending = true;
+        if (std::find(kept.begin(), kept.end(), v.id) == kept.end()) End(v);
         v.fadeTarget = v.ending || paused_ ? 0.0f : 1.0f;
     }
 }
 
 void VoicePool::Advance(int frames, int rate) {
-    const float step = float(frames) / float(rate * kFadeSeconds);
+    const float quick = float(frames) / float(rate * kFadeSeconds);
+    const float slow = float(frames) / float(rate * kCrossfadeSeconds);
     const double seconds = double(frames) / rate;
     for (Voice& v : voices_) {
         const bool holding = paused_ && v.fade <= 0.0f && !v.ending;
+        const float step = v.gentle && !paused_ ? slow : quick;
         v.fade = v.fadeTarget > v.fade ? std::min(v.fadeTarget, v.fade + step) : std::max(v.fadeTarget, v.fade - step);
+        if (!v.ending && v.fade >= 1.0f) v.gentle = false;
         if (holding) continue;
         const double length = v.want.clip->Length();
         v.time += seconds * std::max(0.0f, v.want.pitch);

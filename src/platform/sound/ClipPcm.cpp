@@ -1,0 +1,68 @@
+#include "platform/sound/ClipPcm.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace rr {
+namespace {
+
+constexpr float kFull = 32767.0f;
+
+}  // namespace
+
+ClipPcm::ClipPcm(const std::vector<float>& samples) { Append(samples.data(), samples.size()); }
+
+void ClipPcm::Reserve(size_t count) {
+    values_.reserve(count);
+    scales_.reserve((count + kBlock - 1) / kBlock);
+}
+
+void ClipPcm::Append(const float* samples, size_t count) {
+    assert(values_.size() % kBlock == 0);
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t n = std::min(kBlock, count - start);
+        float peak = 0.0f;
+        for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(samples[start + i]));
+        const float scale = peak / kFull;
+        const float inverse = peak > 0.0f ? kFull / peak : 0.0f;
+        scales_.push_back(scale);
+        for (size_t i = 0; i < n; ++i)
+            values_.push_back(std::int16_t(std::lround(std::clamp(samples[start + i] * inverse, -kFull, kFull))));
+    }
+}
+
+void ClipPcm::Scale(float factor) {
+    for (float& s : scales_) s *= factor;
+}
+
+float ClipPcm::At(size_t i) const { return std::clamp(float(values_[i]) * scales_[i / kBlock], -1.0f, 1.0f); }
+
+void ClipPcm::Read(size_t from, size_t count, float* out) const {
+    for (size_t i = 0; i < count;) {
+        const size_t at = from + i;
+        const float scale = scales_[at / kBlock];
+        const size_t n = std::min(count - i, kBlock - at % kBlock);
+        for (size_t k = 0; k < n; ++k) out[i + k] = std::clamp(float(values_[at + k]) * scale, -1.0f, 1.0f);
+        i += n;
+    }
+}
+
+std::vector<float> ClipPcm::Floats() const {
+    std::vector<float> out(values_.size());
+    Read(0, out.size(), out.data());
+    return out;
+}
+
+float ClipPcm::Peak() const {
+    float peak = 0.0f;
+    for (size_t b = 0; b < scales_.size(); ++b) {
+        const size_t end = std::min(values_.size(), (b + 1) * kBlock);
+        int top = 0;
+        for (size_t i = b * kBlock; i < end; ++i) top = std::max(top, std::abs(int(values_[i])));
+        peak = std::max(peak, float(top) * scales_[b]);
+    }
+    return peak;
+}
+
+}  // namespace rr

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rr {
+
+// A clip's samples as 16-bit integers, each block of kBlock samples with a scale of its own:
+// half the memory of floats, and every block keeps 96 dB of range under its own peak however
+// quiet it is, so a fade or a soft intro loses nothing. Samples come out as floats in [-1, 1]
+// a stretch at a time (Read), so nobody needs the whole clip as floats at once.
+class ClipPcm {
+public:
+    static constexpr size_t kBlock = 1024;
+
+    ClipPcm() = default;
+    // Floats quantised as they are; values beyond [-1, 1] come out clamped.
+    explicit ClipPcm(const std::vector<float>& samples);
+
+    // Appends `count` samples (a whole number of blocks, except for the clip's last ones).
+    void Append(const float* samples, size_t count);
+    // Multiplies every sample by `factor` (the scales only: no sample loses precision).
+    void Scale(float factor);
+    void Reserve(size_t count);
+
+    size_t Size() const { return values_.size(); }
+    bool Empty() const { return values_.empty(); }
+    float At(size_t i) const;
+    // Samples [from, from + count) into `out`, clamped to [-1, 1]; `from + count` <= Size().
+    void Read(size_t from, size_t count, float* out) const;
+    std::vector<float> Floats() const;
+    // The largest magnitude of any sample as kept (Read and At clamp it to 1).
+    float Peak() const;
+    size_t Bytes() const { return values_.capacity() * sizeof(std::int16_t) + scales_.capacity() * sizeof(float); }
+
+    bool operator==(const ClipPcm& other) const = default;
+
+private:
+    std::vector<std::int16_t> values_;
+    std::vector<float> scales_;  // per block: a value of 32767 means this
+};
+
+}  // namespace rr
