@@ -57,11 +57,47 @@ std::vector<std::int16_t> Pcm16(const ClipPcm& samples) {
     return pcm;
 }
 
-// A streamed clip is queued this many buffers of this many frames ahead (about 170 ms).
-constexpr int kStreamBuffers = 4;
-constexpr size_t kStreamFrames = 2048;
+bool Long(const AudioClip& clip) { return clip.Length() > SpatialBuses::kLongSeconds; }
 
-bool Streams(const AudioClip& clip) { return clip.Length() > SpatialBuses::kStreamSeconds; }
+ALCint Attributes(int rate, bool hrtf, int index) {
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, rate, ALC_HRTF_SOFT, hrtf ? ALC_TRUE : ALC_FALSE,
+                                 ALC_MONO_SOURCES, 2 * VoicePool::kMaxVoices + 16, 0};
+    return attributes[index];
+}
+
+// The level OpenAL Soft gives each ear for a source in the middle of the head, measured on a
+// device of its own, so voices mixed without it sound exactly as loud.
+float CentredPan(int rate) {
+    constexpr float kGuess = 0.70710678f;
+    ALCdevice* device = Loopback().open(nullptr);
+    if (!device) return kGuess;
+    ALCint attributes[11];
+    for (int i = 0; i < 11; ++i) attributes[i] = Attributes(rate, false, i);
+    ALCcontext* context = alcCreateContext(device, attributes);
+    float pan = kGuess;
+    if (context && alcMakeContextCurrent(context)) {
+        const std::vector<std::int16_t> level(256, 16384);
+        ALuint buffer = 0, source = 0;
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, AL_FORMAT_MONO16, level.data(), ALsizei(level.size() * sizeof(std::int16_t)), rate);
+        alGenSources(1, &source);
+        alSourcei(source, AL_BUFFER, ALint(buffer));
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+        alSourcePlay(source);
+        float out[2 * 128] = {};
+        Loopback().render(device, out, 128);
+        if (out[2 * 100] > 0.0f) pan = out[2 * 100] / (16384.0f / 32768.0f);
+        alDeleteSources(1, &source);
+        alDeleteBuffers(1, &buffer);
+    }
+    alcMakeContextCurrent(nullptr);
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return pan;
+}
 
 // Pausing holds a voice silent in its place: its source holds still too.
 bool Holding(const VoicePool::Voice& v) { return !v.ending && v.fadeTarget <= 0.0f && v.fade <= 0.0f; }
@@ -74,9 +110,9 @@ SpatialBuses::~SpatialBuses() {
         if (!bus.context) continue;
         Select(b);
         for (const Source& s : playing_)
-            if (s.bus == b) Release(s);
+            if (s.bus == b) alDeleteSources(1, &s.name);
         for (const Source& s : draining_)
-            if (s.bus == b) Release(s);
+            if (s.bus == b) alDeleteSources(1, &s.name);
         for (auto& [key, buffer] : bus.buffers) alDeleteBuffers(1, &buffer.name);
     }
     alcMakeContextCurrent(nullptr);
@@ -92,17 +128,19 @@ bool SpatialBuses::Open(int rate, bool hrtf, std::string& note) {
         note = "OpenAL Soft offers no loopback rendering";
         return false;
     }
+    const float pan = CentredPan(rate);
+    for (CentredBus& centred : centred_) centred.SetPan(pan);
     for (int b = 0; b < kBusCount; ++b) {
+        if (!Positional(b)) continue;  // mixed by CentredBus
         Bus& bus = buses_[size_t(b)];
         bus.device = calls.open(nullptr);
         if (!bus.device || (calls.supports && !calls.supports(bus.device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))) {
             note = "OpenAL Soft cannot render stereo floats at " + std::to_string(rate) + " Hz";
             return false;
         }
-        const bool wantHrtf = hrtf && Positional(b);
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, rate, ALC_HRTF_SOFT, wantHrtf ? ALC_TRUE : ALC_FALSE,
-                                     ALC_MONO_SOURCES, 2 * VoicePool::kMaxVoices + 16, 0};
+        const bool wantHrtf = hrtf;
+        ALCint attributes[11];
+        for (int i = 0; i < 11; ++i) attributes[i] = Attributes(rate, wantHrtf, i);
         bus.context = alcCreateContext(bus.device, attributes);
         if (!bus.context) {
             note = "OpenAL Soft could not make a mixing context";
@@ -152,63 +190,17 @@ unsigned SpatialBuses::BufferFor(int b, const std::shared_ptr<const AudioClip>& 
     return found->second.name;
 }
 
-bool SpatialBuses::StartStream(Source& source, const VoicePool::Voice& voice) {
-    auto stream = std::make_shared<Stream>();
-    stream->pcm = source.keep->Pcm();
-    stream->loop = voice.want.loop;
-    const size_t count = stream->pcm->Size();
-    if (count == 0) return false;
-    const auto at = size_t(std::max(0.0, std::floor(voice.time * source.keep->SampleRate())));
-    stream->next = stream->loop ? at % count : std::min(at, count);
-    stream->buffers.resize(kStreamBuffers);
-    alGenBuffers(kStreamBuffers, stream->buffers.data());
-    source.stream = stream;
-    std::erase_if(heard_, [&](const Heard& h) { return h.clip.lock() == source.keep; });
-    Refill(source);
-    return true;
-}
-
-// Tops up a streaming source: each buffer it has played is filled with what comes next.
-void SpatialBuses::Refill(const Source& source) {
-    Stream& s = *source.stream;
-    std::vector<unsigned> free;
-    ALint queued = 0, processed = 0;
-    alGetSourcei(source.name, AL_BUFFERS_QUEUED, &queued);
-    alGetSourcei(source.name, AL_BUFFERS_PROCESSED, &processed);
-    for (ALint i = 0; i < processed; ++i) {
-        ALuint b = 0;
-        alSourceUnqueueBuffers(source.name, 1, &b);
-        free.push_back(b);
-    }
-    if (queued == 0) free = s.buffers;  // a new stream
-    static thread_local std::vector<float> chunk;
-    const size_t count = s.pcm->Size();
-    const int rate = source.keep->SampleRate();
-    for (ALuint b : free) {
-        if (s.ended) break;
-        chunk.clear();
-        while (chunk.size() < kStreamFrames && !s.ended) {
-            const size_t n = std::min(kStreamFrames - chunk.size(), count - s.next);
-            chunk.resize(chunk.size() + n);
-            s.pcm->Read(s.next, n, chunk.data() + chunk.size() - n);
-            s.next += n;
-            if (s.next < count) continue;
-            if (s.loop) {
-                s.next = 0;
-            } else {
-                s.ended = true;
-            }
-        }
-        if (chunk.empty()) break;
-        alBufferData(b, AL_FORMAT_MONO_FLOAT32, chunk.data(), ALsizei(chunk.size() * sizeof(float)), rate);
-        alSourceQueueBuffers(source.name, 1, &b);
-    }
+void SpatialBuses::Heard(const std::shared_ptr<const AudioClip>& clip, bool stopped) {
+    std::erase_if(heard_, [&](const HeardClip& h) { return h.clip.lock() == clip; });
+    if (stopped && Long(*clip)) heard_.push_back(HeardClip{clip, clock_});
 }
 
 void SpatialBuses::ForgetUnheard() {
-    std::erase_if(heard_, [&](const Heard& h) {
+    std::erase_if(heard_, [&](const HeardClip& h) {
         if (clock_ - h.at < kForgetSeconds) return false;
-        if (const auto clip = h.clip.lock()) clip->Forget();
+        const auto clip = h.clip.lock();
+        if (clip && !centred_[size_t(SoundCategory::Music)].Plays(clip) && !centred_[size_t(SoundCategory::Ui)].Plays(clip))
+            clip->Forget();
         return true;
     });
 }
@@ -216,20 +208,7 @@ void SpatialBuses::ForgetUnheard() {
 void SpatialBuses::Release(const Source& source) {
     Select(source.bus);
     alSourceStop(source.name);
-    if (source.stream) {
-        alSourcei(source.name, AL_BUFFER, 0);
-        alDeleteSources(1, &source.name);
-        alDeleteBuffers(ALsizei(source.stream->buffers.size()), source.stream->buffers.data());
-        const bool elsewhere = std::any_of(playing_.begin(), playing_.end(), [&](const Source& s) {
-                                   return s.name != source.name && s.stream && s.keep == source.keep;
-                               }) ||
-                               std::any_of(draining_.begin(), draining_.end(), [&](const Source& s) {
-                                   return s.name != source.name && s.stream && s.keep == source.keep;
-                               });
-        std::erase_if(heard_, [&](const Heard& h) { return h.clip.lock() == source.keep; });
-        if (!elsewhere) heard_.push_back(Heard{source.keep, clock_});
-        return;
-    }
+    Heard(source.keep, true);
     alDeleteSources(1, &source.name);
     Bus& bus = buses_[size_t(source.bus)];
     auto found = bus.buffers.find(source.clip);
@@ -261,18 +240,15 @@ void SpatialBuses::Place(const Source& source, const VoicePool::Voice& voice, bo
         ALint state = AL_STOPPED;
         alGetSourcei(s, AL_SOURCE_STATE, &state);
         if (Holding(voice) && state == AL_PLAYING) alSourcePause(s);
-        // A stream that ran dry (it never should) plays on once topped up.
-        if (!Holding(voice) && (state == AL_PAUSED || (source.stream && state == AL_STOPPED))) alSourcePlay(s);
+        if (!Holding(voice) && state == AL_PAUSED) alSourcePlay(s);
         return;
     }
     alSourcef(s, AL_MAX_GAIN, 64.0f);
     alSourcef(s, AL_REFERENCE_DISTANCE, kReferenceMetres);
     alSourcef(s, AL_MAX_DISTANCE, kFarthestMetres);
+    alSourcei(s, AL_LOOPING, want.loop ? AL_TRUE : AL_FALSE);
     if (resampler_ >= 0) alSourcei(s, AL_SOURCE_RESAMPLER_SOFT, resampler_);
-    if (!source.stream) {
-        alSourcei(s, AL_LOOPING, want.loop ? AL_TRUE : AL_FALSE);
-        alSourcef(s, AL_SEC_OFFSET, float(voice.time));
-    }
+    alSourcef(s, AL_SEC_OFFSET, float(voice.time));
     alSourcePlay(s);
 }
 
@@ -291,6 +267,10 @@ void SpatialBuses::SetListener(const ListenerPose& listener) {
 void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voice>& gone, const ListenerPose& listener) {
     if (!open_) return;
     for (const VoicePool::Voice& v : gone) {
+        if (!Positional(int(v.want.bus))) {
+            if (auto clip = centred_[size_t(v.want.bus)].End(v.id)) Heard(clip, true);
+            continue;
+        }
         auto found = std::find_if(playing_.begin(), playing_.end(), [&](const Source& s) { return s.voice == v.id; });
         if (found == playing_.end()) continue;
         // A clip that played to its end rings out its last samples; anything else is silent by now.
@@ -303,7 +283,6 @@ void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voi
     }
     std::erase_if(draining_, [&](const Source& s) {
         Select(s.bus);
-        if (s.stream) Refill(s);
         ALint state = AL_STOPPED;
         alGetSourcei(s.name, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING) return false;
@@ -313,25 +292,23 @@ void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voi
     SetListener(listener);
     for (const VoicePool::Voice& v : pool.Voices()) {
         const int bus = std::clamp(int(v.want.bus), 0, kBusCount - 1);
+        if (!Positional(bus)) {
+            CentredBus& centred = centred_[size_t(bus)];
+            if (centred.Follow(v, std::max(0.0f, v.want.volume * v.want.gain * v.Level()))) Heard(v.want.clip, false);
+            continue;
+        }
         auto found = std::find_if(playing_.begin(), playing_.end(), [&](const Source& s) { return s.voice == v.id; });
         Select(bus);
         if (found != playing_.end()) {
-            if (found->stream) Refill(*found);
             Place(*found, v, false);
             continue;
         }
-        Source source{v.id, bus, 0, v.want.clip.get(), v.want.clip, nullptr};
+        Source source{v.id, bus, 0, v.want.clip.get(), v.want.clip};
         alGetError();
         alGenSources(1, &source.name);
         if (alGetError() != AL_NO_ERROR) continue;  // out of sources: this voice stays silent
-        if (Streams(*v.want.clip)) {
-            if (!StartStream(source, v)) {
-                alDeleteSources(1, &source.name);
-                continue;
-            }
-        } else {
-            alSourcei(source.name, AL_BUFFER, ALint(BufferFor(bus, v.want.clip)));
-        }
+        alSourcei(source.name, AL_BUFFER, ALint(BufferFor(bus, v.want.clip)));
+        Heard(v.want.clip, false);
         playing_.push_back(source);
         Place(source, v, true);
     }
@@ -341,11 +318,12 @@ void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voi
 void SpatialBuses::Render(int frames, const std::array<float*, kBusCount>& out) {
     clock_ += double(frames) / rate_;
     for (int b = 0; b < kBusCount; ++b) {
-        if (open_) {
+        if (open_ && Positional(b)) {
             Loopback().render(buses_[size_t(b)].device, out[size_t(b)], frames);
-        } else {
-            std::fill(out[size_t(b)], out[size_t(b)] + 2 * frames, 0.0f);
+            continue;
         }
+        std::fill(out[size_t(b)], out[size_t(b)] + 2 * frames, 0.0f);
+        if (open_) centred_[size_t(b)].Render(out[size_t(b)], frames, rate_);
     }
 }
 

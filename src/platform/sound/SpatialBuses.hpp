@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/CentredBus.hpp"
 #include "platform/sound/MixScene.hpp"
 #include "platform/sound/VoicePool.hpp"
 
@@ -15,24 +16,25 @@ struct ALCcontext_struct;
 
 namespace rr {
 
-// The voices placed in space through OpenAL Soft: one loopback device per bus (music, car,
-// effects, menus), so each bus comes out as its own stereo signal for the mixer to balance,
-// duck and limit. A positional voice sits at its object's place, fading with distance and
+// The voices placed in space through OpenAL Soft: one loopback device for each bus that
+// places sounds (car, effects), so each comes out as its own stereo signal for the mixer to
+// balance, duck and limit; the buses heard in the middle of the head (music, menus) are
+// mixed by CentredBus, at the level OpenAL would give them. A positional voice sits at its object's place, fading with distance and
 // shifting with its and the listener's speed; the others play in the middle of the head.
 // Loopback devices need no sound card: the mixer asks for every sample itself.
 //
-// Short clips go to OpenAL whole, once per bus, and stay there while their clip lives. Long
-// ones (songs) stream: a few short buffers queued ahead, refilled from the clip's own 16-bit
-// samples, so a song is held once, not copied into OpenAL; and a long clip not heard for
-// kForgetSeconds of sound lets its samples go (AudioClip::Forget) until it is wanted again.
+// Clips go to OpenAL whole, once per bus, and stay there while their clip lives; songs, on
+// the music bus, are read from their clip's own 16-bit samples and never copied. A long clip
+// not heard for kForgetSeconds of sound lets its samples go (AudioClip::Forget) until it is
+// wanted again.
 class SpatialBuses {
 public:
     static constexpr int kBusCount = 4;
     // Full level within this distance of the listener, then falling off as 1 / distance.
     static constexpr float kReferenceMetres = 6.0f;
     static constexpr float kFarthestMetres = 300.0f;
-    // Clips longer than this stream.
-    static constexpr double kStreamSeconds = 8.0;
+    // Clips longer than this are let go when not heard for a while.
+    static constexpr double kLongSeconds = 8.0;
     static constexpr double kForgetSeconds = 15.0;
 
     SpatialBuses() = default;
@@ -51,7 +53,11 @@ public:
     // Renders `frames` interleaved stereo frames of each bus into `out[bus]`.
     void Render(int frames, const std::array<float*, kBusCount>& out);
     // OpenAL sources in use (playing voices and tails ringing out).
-    size_t SourceCount() const { return playing_.size() + draining_.size(); }
+    size_t SourceCount() const {
+        size_t centred = 0;
+        for (const CentredBus& c : centred_) centred += c.Count();
+        return playing_.size() + draining_.size() + centred;
+    }
 
 private:
     struct Buffer {
@@ -64,13 +70,6 @@ private:
         ALCcontext_struct* context = nullptr;
         std::map<const AudioClip*, Buffer> buffers;
     };
-    struct Stream {
-        std::shared_ptr<const ClipPcm> pcm;
-        size_t next = 0;  // the next sample to queue
-        bool loop = false;
-        bool ended = false;  // everything to the clip's end is queued
-        std::vector<unsigned> buffers;
-    };
     struct Source {
         std::uint64_t voice = 0;
         int bus = 0;
@@ -78,17 +77,16 @@ private:
         const AudioClip* clip = nullptr;
         // Held while the source plays it, so no new clip can take its address meanwhile.
         std::shared_ptr<const AudioClip> keep;
-        std::shared_ptr<Stream> stream;  // for a long clip
     };
-    struct Heard {
+    struct HeardClip {
         std::weak_ptr<const AudioClip> clip;
         double at = 0.0;  // seconds of sound rendered when it was last heard
     };
 
     void Select(int bus);
     unsigned BufferFor(int bus, const std::shared_ptr<const AudioClip>& clip);
-    bool StartStream(Source& source, const VoicePool::Voice& voice);
-    void Refill(const Source& source);
+    // A clip starts (or stops) being heard.
+    void Heard(const std::shared_ptr<const AudioClip>& clip, bool stopped);
     void ForgetUnheard();
     void Release(const Source& source);
     void Place(const Source& source, const VoicePool::Voice& voice, bool starting);
@@ -97,7 +95,8 @@ private:
     std::array<Bus, kBusCount> buses_{};
     std::vector<Source> playing_;
     std::vector<Source> draining_;  // played out, ringing their last samples
-    std::vector<Heard> heard_;      // long clips that stopped streaming
+    std::array<CentredBus, kBusCount> centred_{};  // used for the buses not placed in space
+    std::vector<HeardClip> heard_;  // long clips that stopped playing
     double clock_ = 0.0;            // seconds rendered
     int rate_ = 48000;
     int selected_ = -1;

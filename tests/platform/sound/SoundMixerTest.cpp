@@ -157,7 +157,7 @@ float Fade(float volume, float target, float elapsed, float seconds, float dt) {
 }
 
 TEST_F(SoundMixerTest, AChangeOfTrackCrossesTheOldIntoTheNewWithoutAGapOrAClick) {
-    // Two songs long enough to stream. The old one is fading for a loading screen when the
+    // Two songs. The old one is fading for a loading screen when the
     // new one starts on the same music source and rises from silence.
     const auto oldTrack = Tone(440.0f, 10.0), newTrack = Tone(660.0f, 10.0);
     constexpr int kFrame = 800;  // 1/60 s
@@ -209,7 +209,7 @@ TEST_F(SoundMixerTest, AChangeOfTrackCrossesTheOldIntoTheNewWithoutAGapOrAClick)
 TEST_F(SoundMixerTest, ALongClipNotHeardForAWhileLetsItsSamplesGoAndComesBackTheSame) {
     ClipRecipe recipe;
     recipe.name = "Song";
-    recipe.length = float(SpatialBuses::kStreamSeconds + 1.0);
+    recipe.length = float(SpatialBuses::kLongSeconds + 1.0);
     recipe.loop = true;
     ClipLayer tone;
     tone.frequency = 347.0f;
