@@ -53,7 +53,21 @@ glm::vec3 SoundGather::Velocity(const void* key, glm::vec3 position, float dt) {
     return smooth;
 }
 
+void SoundGather::ForgetReplacedSongs() {
+    std::map<const void*, std::weak_ptr<const AudioClip>> now;
+    for (const AudioSource* source : AudioSource::LiveSources()) {
+        if (source->category != SoundCategory::Music || !source->clip) continue;
+        now[source] = source->clip;
+        auto before = songs_.find(source);
+        if (before == songs_.end()) continue;
+        const auto old = before->second.lock();
+        if (old && old != source->clip) old->Forget();
+    }
+    songs_ = std::move(now);
+}
+
 MixScene SoundGather::Gather(MixSnapshot snapshot) {
+    ForgetReplacedSongs();
     MixScene scene;
     scene.snapshot = snapshot;
     scene.paused = AudioListener::Paused();

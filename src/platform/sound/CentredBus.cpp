@@ -11,12 +11,30 @@ namespace {
 // Pausing holds a voice silent in its place.
 bool Holding(const VoicePool::Voice& v) { return !v.ending && v.fadeTarget <= 0.0f && v.fade <= 0.0f; }
 
+// A little more than the longest fade out.
+constexpr double kTailSeconds = VoicePool::kCrossfadeSeconds * 1.1;
+
 }  // namespace
+
+void CentredBus::KeepTail(Head& h) {
+    const size_t count = h.pcm->Size();
+    const auto from = size_t(h.at);
+    size_t length = size_t(kTailSeconds * std::max(1.0f, h.pitch) * h.clip->SampleRate()) + 2;
+    if (!h.loop) length = std::min(length, count - std::min(from, count));
+    std::vector<float> tail(length);
+    for (size_t i = 0; i < length; ++i) tail[i] = h.pcm->At((from + i) % count);
+    h.pcm = std::make_shared<const ClipPcm>(tail);
+    h.at -= double(from);
+    h.loop = false;
+    h.tail = true;
+}
 
 bool CentredBus::Follow(const VoicePool::Voice& voice, float gain) {
     auto head = std::find_if(heads_.begin(), heads_.end(), [&](const Head& h) { return h.voice == voice.id; });
     const bool started = head == heads_.end();
     if (started) {
+        // Never rendered here, on the sound thread, where a background can make it.
+        if (!voice.want.clip->Ready() && AudioClip::PrepareOnPlay()) return false;
         Head h;
         h.voice = voice.id;
         h.clip = voice.want.clip;
@@ -30,8 +48,10 @@ bool CentredBus::Follow(const VoicePool::Voice& voice, float gain) {
     }
     head->target = gain;
     head->pitch = std::max(0.0f, voice.want.pitch);
-    head->loop = voice.want.loop;
     head->holding = Holding(voice);
+    if (head->tail) return started;
+    head->loop = voice.want.loop;
+    if (voice.ending && voice.gentle && head->pcm->Size() > 0) KeepTail(*head);
     return started;
 }
 

@@ -15,6 +15,8 @@ class AudioClip;
 // mixed here straight from each clip's 16-bit samples: no OpenAL device, and no copy of a
 // song beside the one its clip keeps. Each voice plays at the pool's place and pitch, its
 // level moving smoothly across every block, at the level OpenAL gives a centred source.
+// A voice fading out keeps only the stretch it still has to play, so the song it came from
+// can go while it fades.
 class CentredBus {
 public:
     // The level of each ear for a centred voice at gain 1.
@@ -38,8 +40,10 @@ private:
         float pitch = 1.0f;
         bool loop = false;
         bool holding = false;
+        bool tail = false;  // playing a copy of its last stretch
     };
     float Sample(const Head& head, double at) const;
+    static void KeepTail(Head& head);
 
     std::vector<Head> heads_;
     float pan_ = 1.0f;

@@ -11,15 +11,25 @@ constexpr float kFull = 32767.0f;
 
 }  // namespace
 
-ClipPcm::ClipPcm(const std::vector<float>& samples) { Append(samples.data(), samples.size()); }
+ClipPcm::ClipPcm(const std::vector<float>& samples) {
+    Reserve(samples.size());
+    Append(samples.data(), samples.size());
+}
 
 void ClipPcm::Reserve(size_t count) {
-    values_.reserve(count);
+    expected_ = count;
+    pages_.reserve((count + kPage - 1) / kPage);
     scales_.reserve((count + kBlock - 1) / kBlock);
 }
 
+size_t ClipPcm::Bytes() const {
+    size_t bytes = scales_.capacity() * sizeof(float);
+    for (const auto& page : pages_) bytes += page.capacity() * sizeof(std::int16_t);
+    return bytes;
+}
+
 void ClipPcm::Append(const float* samples, size_t count) {
-    assert(values_.size() % kBlock == 0);
+    assert(size_ % kBlock == 0);
     for (size_t start = 0; start < count; start += kBlock) {
         const size_t n = std::min(kBlock, count - start);
         float peak = 0.0f;
@@ -27,8 +37,12 @@ void ClipPcm::Append(const float* samples, size_t count) {
         const float scale = peak / kFull;
         const float inverse = peak > 0.0f ? kFull / peak : 0.0f;
         scales_.push_back(scale);
+        if (pages_.empty() || pages_.back().size() == kPage)
+            pages_.emplace_back().reserve(expected_ > size_ ? std::min(kPage, expected_ - size_) : kBlock);
+        auto& page = pages_.back();
         for (size_t i = 0; i < n; ++i)
-            values_.push_back(std::int16_t(std::lround(std::clamp(samples[start + i] * inverse, -kFull, kFull))));
+            page.push_back(std::int16_t(std::lround(std::clamp(samples[start + i] * inverse, -kFull, kFull))));
+        size_ += n;
     }
 }
 
@@ -36,20 +50,21 @@ void ClipPcm::Scale(float factor) {
     for (float& s : scales_) s *= factor;
 }
 
-float ClipPcm::At(size_t i) const { return std::clamp(float(values_[i]) * scales_[i / kBlock], -1.0f, 1.0f); }
+float ClipPcm::At(size_t i) const { return std::clamp(float(Value(i)) * scales_[i / kBlock], -1.0f, 1.0f); }
 
 void ClipPcm::Read(size_t from, size_t count, float* out) const {
     for (size_t i = 0; i < count;) {
         const size_t at = from + i;
         const float scale = scales_[at / kBlock];
         const size_t n = std::min(count - i, kBlock - at % kBlock);
-        for (size_t k = 0; k < n; ++k) out[i + k] = std::clamp(float(values_[at + k]) * scale, -1.0f, 1.0f);
+        const std::int16_t* values = &pages_[at / kPage][at % kPage];  // a block never crosses a page
+        for (size_t k = 0; k < n; ++k) out[i + k] = std::clamp(float(values[k]) * scale, -1.0f, 1.0f);
         i += n;
     }
 }
 
 std::vector<float> ClipPcm::Floats() const {
-    std::vector<float> out(values_.size());
+    std::vector<float> out(size_);
     Read(0, out.size(), out.data());
     return out;
 }
@@ -57,9 +72,9 @@ std::vector<float> ClipPcm::Floats() const {
 float ClipPcm::Peak() const {
     float peak = 0.0f;
     for (size_t b = 0; b < scales_.size(); ++b) {
-        const size_t end = std::min(values_.size(), (b + 1) * kBlock);
+        const size_t end = std::min(size_, (b + 1) * kBlock);
         int top = 0;
-        for (size_t i = b * kBlock; i < end; ++i) top = std::max(top, std::abs(int(values_[i])));
+        for (size_t i = b * kBlock; i < end; ++i) top = std::max(top, std::abs(int(Value(i))));
         peak = std::max(peak, float(top) * scales_[b]);
     }
     return peak;

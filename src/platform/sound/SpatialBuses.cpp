@@ -303,6 +303,7 @@ void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voi
             Place(*found, v, false);
             continue;
         }
+        if (!v.want.clip->Ready() && AudioClip::PrepareOnPlay()) continue;  // made in the background, not here
         Source source{v.id, bus, 0, v.want.clip.get(), v.want.clip};
         alGetError();
         alGenSources(1, &source.name);

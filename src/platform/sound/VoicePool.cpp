@@ -61,10 +61,10 @@ VoicePool::Voice* VoicePool::Following(const VoiceRequest& request) {
 
 bool VoicePool::MusicFadingOut() const {
     return std::any_of(voices_.begin(), voices_.end(),
-                       [](const Voice& v) { return IsMusic(v) && v.ending && v.fade > 0.0f; });
+                       [](const Voice& v) { return IsMusic(v) && v.ending && v.gentle && v.fade > 0.0f; });
 }
 
-void VoicePool::Start(const VoiceRequest& request) {
+void VoicePool::Start(const VoiceRequest& request, bool jump) {
     Voice v;
     v.id = nextId_++;
     v.want = request;
@@ -73,12 +73,12 @@ void VoicePool::Start(const VoiceRequest& request) {
     const bool crossing = IsMusic(v) && MusicFadingOut();
     v.fade = atStart && !crossing && !paused_ ? 1.0f : 0.0f;
     v.fadeTarget = paused_ ? 0.0f : 1.0f;
-    v.gentle = IsMusic(v) && v.fade < 1.0f;
+    v.gentle = IsMusic(v) && v.fade < 1.0f && !jump;
     voices_.push_back(std::move(v));
 }
 
-void VoicePool::End(Voice& voice) {
-    if (!voice.ending && IsMusic(voice) && !paused_) voice.gentle = true;
+void VoicePool::End(Voice& voice, bool jump) {
+    if (!voice.ending && IsMusic(voice) && !paused_ && !jump) voice.gentle = true;
     voice.ending = true;
 }
 
@@ -95,6 +95,7 @@ void VoicePool::Update(const std::vector<VoiceRequest>& requests, bool paused) {
         chosen.resize(size_t(kMaxVoices));
     }
     std::vector<std::uint64_t> kept;
+    std::vector<std::pair<const VoiceRequest*, bool>> starting;  // and whether it is a jump
     for (const VoiceRequest* r : chosen) {
         Voice* v = Following(*r);
         if (v && std::abs(Distance(v->time, r->time, r->clip->Length(), r->loop)) < kResyncSeconds) {
@@ -102,15 +103,16 @@ void VoicePool::Update(const std::vector<VoiceRequest>& requests, bool paused) {
             kept.push_back(v->id);
             continue;
         }
-        // Moved elsewhere in its clip (or started again): the old voice fades as the new one begins.
-        if (v) End(*v);
-        Start(*r);
-        kept.push_back(voices_.back().id);
+        // Moved elsewhere in its clip (or started again): the old voice fades as the new one
+        // begins, quickly even for music (a jump is no change of track).
+        if (v) End(*v, true);
+        starting.emplace_back(r, v != nullptr);
     }
-    for (Voice& v : voices_) {
-        if (std::find(kept.begin(), kept.end(), v.id) == kept.end()) End(v);
-        v.fadeTarget = v.ending || paused_ ? 0.0f : 1.0f;
-    }
+    // The voices given up end first, so a new track knows it comes in over an old one.
+    for (Voice& v : voices_)
+        if (std::find(kept.begin(), kept.end(), v.id) == kept.end()) End(v, false);
+    for (const auto& [request, jump] : starting) Start(*request, jump);
+    for (Voice& v : voices_) v.fadeTarget = v.ending || paused_ ? 0.0f : 1.0f;
 }
 
 void VoicePool::Advance(int frames, int rate) {

@@ -16,7 +16,8 @@ namespace rr {
 // Music changes gently instead: a track that stops or gives way to another fades out over
 // kCrossfadeSeconds, and one that starts while another is fading out (or comes in the
 // middle of itself) fades in over the same time, the two at equal power, so a change of
-// screen overlaps the old track and the new. Pausing still fades music over kFadeSeconds.
+// screen overlaps the old track and the new. Pausing, and a source jumping within its
+// track, still fade music over kFadeSeconds.
 class VoicePool {
 public:
     static constexpr int kMaxVoices = 32;
@@ -59,8 +60,9 @@ public:
 
 private:
     Voice* Following(const VoiceRequest& request);
-    void Start(const VoiceRequest& request);
-    void End(Voice& voice);
+    // `jump`: the source moved within its clip, which fades quickly even for music.
+    void Start(const VoiceRequest& request, bool jump);
+    void End(Voice& voice, bool jump);
     bool MusicFadingOut() const;
 
     std::vector<Voice> voices_;
