@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <new>
+#include <sys/mman.h>
 
 namespace rr {
 namespace {
@@ -10,6 +12,14 @@ namespace {
 constexpr float kFull = 32767.0f;
 
 }  // namespace
+
+void* ClipPcm::Map(size_t bytes) {
+    void* p = mmap(nullptr, std::max<size_t>(bytes, 1), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+}
+
+void ClipPcm::Unmap(void* p, size_t bytes) { munmap(p, std::max<size_t>(bytes, 1)); }
 
 ClipPcm::ClipPcm(const std::vector<float>& samples) {
     Reserve(samples.size());

@@ -11,7 +11,9 @@ namespace rr {
 // quiet it is, so a fade or a soft intro loses nothing. Samples come out as floats in [-1, 1]
 // a stretch at a time (Read), so nobody needs the whole clip as floats at once. They are
 // kept in pages of kPage, so a song being made grows a page at a time instead of taking its
-// whole size at once, and no page is ever copied.
+// whole size at once, and no page is ever copied. Pages are mapped from the system on their
+// own, not from the heap of whichever thread made them: a song let go gives its memory back
+// at once, for the next one to take, whichever thread makes that.
 class ClipPcm {
 public:
     static constexpr size_t kBlock = 1024;
@@ -39,10 +41,25 @@ public:
 
     bool operator==(const ClipPcm& other) const = default;
 
+    // Memory straight from the system (mmap), page by page.
+    template <class T>
+    struct PageAllocator {
+        using value_type = T;
+        PageAllocator() = default;
+        template <class U>
+        PageAllocator(const PageAllocator<U>&) {}
+        T* allocate(size_t n) { return static_cast<T*>(Map(n * sizeof(T))); }
+        void deallocate(T* p, size_t n) { Unmap(p, n * sizeof(T)); }
+        template <class U>
+        bool operator==(const PageAllocator<U>&) const { return true; }
+    };
+
 private:
+    static void* Map(size_t bytes);
+    static void Unmap(void* p, size_t bytes);
     std::int16_t Value(size_t i) const { return pages_[i / kPage][i % kPage]; }
 
-    std::vector<std::vector<std::int16_t>> pages_;
+    std::vector<std::vector<std::int16_t, PageAllocator<std::int16_t>>> pages_;
     std::vector<float> scales_;  // per block: a value of 32767 means this
     size_t size_ = 0;
     size_t expected_ = 0;  // from Reserve: a last page is made no bigger than needed
