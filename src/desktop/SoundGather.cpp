@@ -19,8 +19,15 @@ namespace {
 constexpr float kFastestMetresPerSecond = 150.0f;
 
 // A clip still synthesised in the background stays out of the mix until it is ready: the
-// audio thread reads samples and must never wait for them.
-bool Audible(const std::shared_ptr<const AudioClip>& clip) { return clip && !clip->Pending(); }
+// audio thread reads samples and must never wait for them. One whose samples were let go
+// while nobody heard it is made again in the background the same way. (A render to a file
+// has no background: its mixer makes what it needs where it needs it.)
+bool Audible(const std::shared_ptr<const AudioClip>& clip) {
+    if (!clip) return false;
+    if (clip->Ready() || !AudioClip::PrepareOnPlay()) return !clip->Pending();
+    clip->Prepare();
+    return false;
+}
 
 bool InSpace(const AudioSource& source) {
     if (source.category == SoundCategory::Music || source.category == SoundCategory::Ui) return false;
@@ -46,7 +53,21 @@ glm::vec3 SoundGather::Velocity(const void* key, glm::vec3 position, float dt) {
     return smooth;
 }
 
+void SoundGather::ForgetReplacedSongs() {
+    std::map<const void*, std::weak_ptr<const AudioClip>> now;
+    for (const AudioSource* source : AudioSource::LiveSources()) {
+        if (source->category != SoundCategory::Music || !source->clip) continue;
+        now[source] = source->clip;
+        auto before = songs_.find(source);
+        if (before == songs_.end()) continue;
+        const auto old = before->second.lock();
+        if (old && old != source->clip) old->Forget();
+    }
+    songs_ = std::move(now);
+}
+
 MixScene SoundGather::Gather(MixSnapshot snapshot, bool classic) {
+    ForgetReplacedSongs();
     MixScene scene;
     scene.snapshot = snapshot;
     scene.classic = classic;

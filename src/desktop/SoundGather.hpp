@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 #include <map>
+#include <memory>
 
 #include "platform/sound/MixScene.hpp"
 
@@ -17,9 +18,13 @@ public:
 
 private:
     glm::vec3 Velocity(const void* key, glm::vec3 position, float dt);
+    void ForgetReplacedSongs();
 
     std::map<const void*, glm::vec3> lastPositions_;
     std::map<const void*, glm::vec3> velocities_;
+    // What each music source last played: a track it gives up for another is let go at once
+    // (the mixer keeps what it needs to fade it out), so two songs are not held together.
+    std::map<const void*, std::weak_ptr<const AudioClip>> songs_;
 };
 
 }  // namespace rr

@@ -1,28 +1,39 @@
 #include "platform/sound/ClipBank.hpp"
 
 #include <atomic>
-#include <future>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace rr {
+
+struct ClipBank::Slot {
+    enum class State { Empty, Rendering, Done };
+    std::mutex mutex;
+    std::condition_variable done;
+    std::atomic<State> state{State::Empty};
+    std::atomic<bool> background{false};
+    Samples samples;
+};
+
 namespace {
 
-struct Entry {
-    std::promise<ClipBank::Samples> promise;
-    std::shared_future<ClipBank::Samples> future = promise.get_future().share();
-    std::atomic<bool> done{false};
-    std::atomic<bool> background{false};
+using Slot = ClipBank::Slot;
+
+struct Worker {
+    std::shared_ptr<std::atomic<bool>> finished;
+    std::jthread thread;
 };
 
 struct Bank {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Entry>> entries;
+    std::map<std::string, std::shared_ptr<Slot>> slots;
     std::atomic<size_t> renders{0};
     // Declared last, so destroyed first: a render still running at exit finishes before
-    // the entries it writes to go away.
-    std::vector<std::jthread> workers;
+    // the slots it writes to go away.
+    std::vector<Worker> workers;
 };
 
 Bank& bank() {
@@ -30,60 +41,81 @@ Bank& bank() {
     return instance;
 }
 
-void Fill(Entry& entry, const ClipBank::Render& render) {
-    std::vector<float> samples;
+// Claims the render: true when the slot was empty and the caller must now render it.
+bool Claim(Slot& slot, bool background) {
+    std::lock_guard lock(slot.mutex);
+    if (slot.state.load() != Slot::State::Empty) return false;
+    slot.background.store(background);
+    slot.state.store(Slot::State::Rendering);
+    return true;
+}
+
+void Fill(Slot& slot, const ClipBank::Render& render) {
+    ClipPcm samples;
     try {
         samples = render();
     } catch (...) {
-        samples.clear();  // recipes are checked when read; a failure here can only be memory
+        samples = ClipPcm();  // recipes are checked when read; a failure here can only be memory
     }
     bank().renders.fetch_add(1);
-    entry.promise.set_value(std::make_shared<const std::vector<float>>(std::move(samples)));
-    entry.done.store(true);
-}
-
-// The entry for `key`, and whether the caller made it (and so must render it).
-std::pair<std::shared_ptr<Entry>, bool> Claim(const std::string& key) {
-    Bank& b = bank();
-    std::lock_guard lock(b.mutex);
-    auto& slot = b.entries[key];
-    if (slot) return {slot, false};
-    slot = std::make_shared<Entry>();
-    return {slot, true};
-}
-
-std::shared_ptr<Entry> Find(const std::string& key) {
-    Bank& b = bank();
-    std::lock_guard lock(b.mutex);
-    auto it = b.entries.find(key);
-    return it == b.entries.end() ? nullptr : it->second;
+    {
+        std::lock_guard lock(slot.mutex);
+        slot.samples = std::make_shared<const ClipPcm>(std::move(samples));
+        slot.background.store(false);
+        slot.state.store(Slot::State::Done);
+    }
+    slot.done.notify_all();
 }
 
 }  // namespace
 
-ClipBank::Samples ClipBank::Get(const std::string& key, const Render& render) {
-    auto [entry, mine] = Claim(key);
-    if (mine) Fill(*entry, render);
-    return entry->future.get();
-}
-
-void ClipBank::Prepare(const std::string& key, Render render) {
-    auto [entry, mine] = Claim(key);
-    if (!mine) return;
-    entry->background.store(true);
+std::shared_ptr<Slot> ClipBank::SlotFor(const std::string& key) {
     Bank& b = bank();
     std::lock_guard lock(b.mutex);
-    b.workers.emplace_back([entry = entry, render = std::move(render)] { Fill(*entry, render); });
+    auto& slot = b.slots[key];
+    if (!slot) slot = std::make_shared<Slot>();
+    return slot;
 }
 
-bool ClipBank::Ready(const std::string& key) {
-    const auto entry = Find(key);
-    return entry && entry->done.load();
+ClipBank::Samples ClipBank::Get(Slot& slot, const Render& render) {
+    if (Claim(slot, false)) Fill(slot, render);
+    std::unique_lock lock(slot.mutex);
+    // Forgotten again between the render and this look: render once more.
+    while (slot.state.load() != Slot::State::Done) {
+        if (slot.state.load() == Slot::State::Empty) {
+            lock.unlock();
+            if (Claim(slot, false)) Fill(slot, render);
+            lock.lock();
+            continue;
+        }
+        slot.done.wait(lock);
+    }
+    return slot.samples;
 }
 
-bool ClipBank::Pending(const std::string& key) {
-    const auto entry = Find(key);
-    return entry && entry->background.load() && !entry->done.load();
+void ClipBank::Prepare(const std::shared_ptr<Slot>& slot, Render render) {
+    if (!Claim(*slot, true)) return;
+    Bank& b = bank();
+    std::lock_guard lock(b.mutex);
+    std::erase_if(b.workers, [](const Worker& w) { return w.finished->load(); });
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    b.workers.push_back(Worker{finished, std::jthread([slot, render = std::move(render), finished] {
+                                   Fill(*slot, render);
+                                   finished->store(true);
+                               })});
+}
+
+bool ClipBank::Ready(const Slot& slot) { return slot.state.load() == Slot::State::Done; }
+
+bool ClipBank::Pending(const Slot& slot) {
+    return slot.state.load() == Slot::State::Rendering && slot.background.load();
+}
+
+void ClipBank::Forget(Slot& slot) {
+    std::lock_guard lock(slot.mutex);
+    if (slot.state.load() != Slot::State::Done) return;
+    slot.samples.reset();
+    slot.state.store(Slot::State::Empty);
 }
 
 size_t ClipBank::RenderCount() { return bank().renders.load(); }

@@ -25,28 +25,32 @@ struct Meter {
 }  // namespace
 
 double ClipLoudness::Measure(const AudioClip& clip) {
-    const std::vector<float>& samples = clip.Samples();
+    const auto pcm = clip.Pcm();
+    const size_t total = pcm->Size();
     const int rate = clip.SampleRate();
     constexpr double silence = -std::numeric_limits<double>::infinity();
-    if (samples.empty() || rate <= 0) return silence;
+    if (total == 0 || rate <= 0) return silence;
     const size_t window = size_t(kWindowSeconds * rate);
     const size_t budget = size_t(kMeasuredSeconds * rate);
     // A long clip is heard in windows spread evenly over it: sections that differ all count.
     std::vector<std::pair<size_t, size_t>> spans;
-    if (samples.size() <= budget) {
-        spans.emplace_back(0, samples.size());
+    if (total <= budget) {
+        spans.emplace_back(0, total);
     } else {
         const size_t count = budget / window;
-        const size_t stride = (samples.size() - window) / (count - 1);
+        const size_t stride = (total - window) / (count - 1);
         for (size_t i = 0; i < count; ++i) spans.emplace_back(i * stride, window);
     }
+    std::vector<float> samples;
     std::vector<std::unique_ptr<Meter>> meters;
     std::vector<ebur128_state*> states;
     const std::vector<float> padding(size_t(kShortestSeconds * rate), 0.0f);
     for (const auto& [start, length] : spans) {
         auto meter = std::make_unique<Meter>(rate);
         if (!meter->state) return silence;
-        ebur128_add_frames_float(meter->state, samples.data() + start, length);
+        samples.resize(length);
+        pcm->Read(start, length, samples.data());
+        ebur128_add_frames_float(meter->state, samples.data(), length);
         // A clip shorter than one block is measured as if followed by silence.
         if (double(length) < kShortestSeconds * rate)
             ebur128_add_frames_float(meter->state, padding.data(), padding.size() - length);

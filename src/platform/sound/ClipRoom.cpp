@@ -1,10 +1,25 @@
 #include "platform/sound/ClipRoom.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace rr {
 namespace {
+
+// Mutually prime delays (in samples at 44.1 kHz), the classic choice for a dense tail.
+constexpr std::array<int, 4> kCombs = {1116, 1277, 1356, 1491};
+constexpr std::array<int, 2> kAllPasses = {556, 341};
+constexpr double kSilenceDb = 100.0;
+
+float CombFeedback(float room) { return 0.70f + 0.26f * room; }
+
+// Seconds for a loop of `delay` seconds fed back at `feedback` to fall kSilenceDb.
+double Decay(double delay, double feedback) {
+    if (feedback <= 0.0) return delay;
+    return delay * kSilenceDb / (-20.0 * std::log10(feedback));
+}
 
 class Comb {
 public:
@@ -42,12 +57,8 @@ private:
 class Reverb {
 public:
     Reverb(int rate, float room) {
-        // Mutually prime delays (in samples at 44.1 kHz), the classic choice for a dense tail.
-        constexpr std::array<int, 4> kCombs = {1116, 1277, 1356, 1491};
-        constexpr std::array<int, 2> kAllPasses = {556, 341};
         const double scale = rate / 44100.0;
-        const float feedback = 0.70f + 0.26f * room;
-        for (int c : kCombs) combs_.emplace_back(size_t(c * scale), feedback, 0.35f);
+        for (int c : kCombs) combs_.emplace_back(size_t(c * scale), CombFeedback(room), 0.35f);
         for (int a : kAllPasses) allPasses_.emplace_back(size_t(a * scale));
     }
     float operator()(float x) {
@@ -80,21 +91,42 @@ private:
 
 }  // namespace
 
-void ClipRoom::Apply(std::vector<float>& samples, int rate, const ClipSpace& space, bool loop) {
-    if ((space.reverb <= 0.0f && space.echo <= 0.0f) || samples.empty()) return;
-    Reverb reverb(rate, space.room);
-    Echo echo(rate, space);
-    // In place: each sample is read before it is written, and only the last pass writes, so
-    // a two-minute song needs no second copy of itself.
-    const int passes = loop ? 2 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        const bool keep = pass == passes - 1;
-        for (size_t i = 0; i < samples.size(); ++i) {
-            const float x = samples[i];
-            const float wet = space.reverb * reverb(x) + space.echo * echo(x);
-            if (keep) samples[i] = x * (1.0f - 0.5f * space.reverb) + wet;
-        }
+struct ClipRoom::Echoes {
+    Reverb reverb;
+    Echo echo;
+    Echoes(int rate, const ClipSpace& space) : reverb(rate, space.room), echo(rate, space) {}
+    float Wet(const ClipSpace& space, float x) { return space.reverb * reverb(x) + space.echo * echo(x); }
+};
+
+ClipRoom::ClipRoom(int rate, const ClipSpace& space)
+    : space_(space), active_(space.reverb > 0.0f || space.echo > 0.0f) {
+    if (active_) echoes_ = std::make_unique<Echoes>(rate, space);
+}
+
+ClipRoom::~ClipRoom() = default;
+
+void ClipRoom::Warm(const float* samples, size_t count) {
+    if (!active_) return;
+    for (size_t i = 0; i < count; ++i) echoes_->Wet(space_, samples[i]);
+}
+
+void ClipRoom::Process(float* samples, size_t count) {
+    if (!active_) return;
+    const float dry = 1.0f - 0.5f * space_.reverb;
+    for (size_t i = 0; i < count; ++i) {
+        const float x = samples[i];
+        samples[i] = x * dry + echoes_->Wet(space_, x);
     }
+}
+
+double ClipRoom::RingSeconds() const {
+    if (!active_) return 0.0;
+    const double longestComb = *std::max_element(kCombs.begin(), kCombs.end()) / 44100.0;
+    const double allPass = *std::max_element(kAllPasses.begin(), kAllPasses.end()) / 44100.0;
+    const double reverb =
+        space_.reverb > 0.0f ? Decay(longestComb, CombFeedback(space_.room)) + Decay(allPass, 0.5) : 0.0;
+    const double echo = space_.echo > 0.0f ? Decay(space_.echoDelay, space_.echoFeedback) : 0.0;
+    return std::max(reverb, echo);
 }
 
 }  // namespace rr

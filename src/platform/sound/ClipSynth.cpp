@@ -135,7 +135,7 @@ double SweepStep(double from, double to, size_t count) {
     return (from > 0.0 && to > 0.0 && to != from && count > 1) ? std::pow(to / from, 1.0 / double(count - 1)) : 1.0;
 }
 
-void RenderTone(std::vector<float>& out, int rate, const ClipLayer& layer, const Voice& v) {
+void RenderTone(float* out, int rate, const ClipLayer& layer, const Voice& v) {
     const double step = SweepStep(v.from, v.to, v.count);
     const double dt = 1.0 / rate;
     const EnvelopeShape envelope(layer.envelope, v.count * dt);
@@ -158,14 +158,14 @@ void RenderTone(std::vector<float>& out, int rate, const ClipLayer& layer, const
         const double level = envelope.Level(t);
         x *= voices;
         if (filter.On()) x = filter(x, i, level);
-        out[v.first + i] += static_cast<float>(x * level * v.gain);
+        out[i] += static_cast<float>(x * level * v.gain);
         phase = Wrap(phase + inc);
         if (detuned) phase2 = Wrap(phase2 + std::min(inc * spread, 0.5));
         frequency *= step;
     }
 }
 
-void RenderNoise(std::vector<float>& out, int rate, const ClipLayer& layer, const Voice& v) {
+void RenderNoise(float* out, int rate, const ClipLayer& layer, const Voice& v) {
     std::mt19937 random(v.seed);  // the engine's output is fixed by the standard, unlike the distributions
     const double step = std::pow(SweepStep(v.from, v.to, v.count), double(kFilterUpdate));
     const double dt = 1.0 / rate;
@@ -188,11 +188,11 @@ void RenderNoise(std::vector<float>& out, int rate, const ClipLayer& layer, cons
         }
         const double level = envelope.Level(double(i) * dt);
         if (filter.On()) x = filter(x, i, level);
-        out[v.first + i] += static_cast<float>(x * level * v.gain);
+        out[i] += static_cast<float>(x * level * v.gain);
     }
 }
 
-void RenderEngine(std::vector<float>& out, int rate, const ClipLayer& layer, const Voice& v) {
+void RenderEngine(float* out, int rate, const ClipLayer& layer, const Voice& v) {
     const std::vector<float> sound = EngineTone::Render(layer.engine, rate, v.count, v.seed);
     const EnvelopeShape envelope(layer.envelope, double(v.count) / rate);
     LayerLowPass filter(layer.filter, rate);
@@ -200,7 +200,7 @@ void RenderEngine(std::vector<float>& out, int rate, const ClipLayer& layer, con
         const double level = envelope.Level(double(i) / rate);
         double x = sound[i];
         if (filter.On()) x = filter(x, i, level);
-        out[v.first + i] += static_cast<float>(x * level * v.gain);
+        out[i] += static_cast<float>(x * level * v.gain);
     }
 }
 
@@ -235,17 +235,53 @@ std::vector<Voice> Voices(const ClipLayer& l, const ClipRecipe::Span& span, size
     return voices;
 }
 
-void Finish(std::vector<float>& samples, const ClipRecipe& recipe) {
-    float peak = 0.0f;
-    for (float s : samples) peak = std::max(peak, std::abs(s));
-    const float scale = (recipe.normalize && peak > 0.0f) ? recipe.gain / peak : recipe.gain;
-    for (float& s : samples) s = std::clamp(s * scale, -1.0f, 1.0f);
+// One sound of one layer, placed in the clip.
+struct Placed {
+    const ClipLayer* layer;
+    Voice voice;
+};
+
+std::vector<Placed> AllVoices(const ClipRecipe& recipe, size_t total) {
+    const auto spans = recipe.LayerSpans();
+    std::vector<Placed> all;
+    for (size_t i = 0; i < recipe.layers.size(); ++i)
+        for (const Voice& v : Voices(recipe.layers[i], spans[i], total, recipe.sampleRate))
+            all.push_back({&recipe.layers[i], v});
+    std::stable_sort(all.begin(), all.end(), [](const Placed& a, const Placed& b) { return a.voice.first < b.voice.first; });
+    return all;
 }
+
+// Adds the sound to `out`, which holds the clip's samples from `base` on.
+void RenderInto(float* out, size_t base, int rate, const Placed& p) {
+    float* at = out + (p.voice.first - base);
+    switch (p.layer->kind) {
+        case LayerKind::Tone: RenderTone(at, rate, *p.layer, p.voice); break;
+        case LayerKind::Noise: RenderNoise(at, rate, *p.layer, p.voice); break;
+        case LayerKind::Engine: RenderEngine(at, rate, *p.layer, p.voice); break;
+    }
+}
+
+// A loop starts as if it had just gone round: its last seconds, as long as the room rings,
+// are run through the room first.
+void WarmWithEnd(ClipRoom& room, const std::vector<Placed>& voices, size_t total, int rate) {
+    const size_t warm = std::min(total, size_t(std::ceil(room.RingSeconds() * rate)));
+    const size_t from = total - warm;
+    size_t start = from;
+    for (const Placed& p : voices)
+        if (p.voice.first + p.voice.count > from) start = std::min(start, p.voice.first);
+    std::vector<float> end(total - start, 0.0f);
+    for (const Placed& p : voices)
+        if (p.voice.first + p.voice.count > from && p.voice.count > 0) RenderInto(end.data(), start, rate, p);
+    room.Warm(end.data() + (from - start), warm);
+}
+
+// About a second of samples, a whole number of the store's blocks.
+constexpr size_t kChunk = 48 * ClipPcm::kBlock;
 
 }  // namespace
 
 AudioClip ClipSynth::Synthesize(const ClipRecipe& recipe) {
-    return AudioClip(recipe.name, recipe.sampleRate, Render(recipe), recipe.loop);
+    return AudioClip(recipe.name, recipe.sampleRate, RenderPcm(recipe), recipe.loop);
 }
 
 size_t ClipSynth::SampleCount(const ClipRecipe& recipe) {
@@ -253,24 +289,37 @@ size_t ClipSynth::SampleCount(const ClipRecipe& recipe) {
     return static_cast<size_t>(std::llround(recipe.TotalLength() * recipe.sampleRate));
 }
 
-std::vector<float> ClipSynth::Render(const ClipRecipe& recipe) {
+std::vector<float> ClipSynth::Render(const ClipRecipe& recipe) { return RenderPcm(recipe).Floats(); }
+
+ClipPcm ClipSynth::RenderPcm(const ClipRecipe& recipe) {
     const int rate = recipe.sampleRate;
-    const size_t count = SampleCount(recipe);
-    const auto spans = recipe.LayerSpans();
-    std::vector<float> samples(count, 0.0f);
-    for (size_t i = 0; i < recipe.layers.size(); ++i) {
-        const ClipLayer& layer = recipe.layers[i];
-        for (const Voice& v : Voices(layer, spans[i], samples.size(), rate)) {
-            switch (layer.kind) {
-                case LayerKind::Tone: RenderTone(samples, rate, layer, v); break;
-                case LayerKind::Noise: RenderNoise(samples, rate, layer, v); break;
-                case LayerKind::Engine: RenderEngine(samples, rate, layer, v); break;
-            }
+    const size_t total = SampleCount(recipe);
+    const std::vector<Placed> voices = AllVoices(recipe, total);
+    ClipRoom room(rate, recipe.space);
+    if (recipe.loop && room.Active()) WarmWithEnd(room, voices, total, rate);
+    ClipPcm pcm;
+    pcm.Reserve(total);
+    // A second at a time: each sound is rendered whole into the window when its chunk comes,
+    // and a chunk is stored once every sound starting in it is in.
+    std::vector<float> window;
+    size_t next = 0;
+    for (size_t base = 0; base < total;) {
+        const size_t end = std::min(total, base + kChunk);
+        for (; next < voices.size() && voices[next].voice.first < end; ++next) {
+            const Voice& v = voices[next].voice;
+            if (v.count == 0) continue;
+            window.resize(std::max(window.size(), v.first + v.count - base), 0.0f);
+            RenderInto(window.data(), base, rate, voices[next]);
         }
+        window.resize(std::max(window.size(), end - base), 0.0f);
+        room.Process(window.data(), end - base);
+        pcm.Append(window.data(), end - base);
+        window.erase(window.begin(), window.begin() + std::ptrdiff_t(end - base));
+        base = end;
     }
-    ClipRoom::Apply(samples, rate, recipe.space, recipe.loop);
-    Finish(samples, recipe);
-    return samples;
+    const float peak = pcm.Peak();
+    pcm.Scale((recipe.normalize && peak > 0.0f) ? recipe.gain / peak : recipe.gain);
+    return pcm;
 }
 
 }  // namespace rr

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/sound/AudioClip.hpp"
+#include "platform/sound/ClipPcm.hpp"
 #include "platform/sound/ClipRecipe.hpp"
 
 namespace rr {
@@ -17,6 +18,9 @@ public:
     // std::invalid_argument for a recipe whose layers cannot be placed.
     static AudioClip Synthesize(const ClipRecipe& recipe);
     static std::vector<float> Render(const ClipRecipe& recipe);
+    // The same samples as they are kept (16-bit), made about a second at a time: no float
+    // copy of a whole song is ever held.
+    static ClipPcm RenderPcm(const ClipRecipe& recipe);
     // How many samples Render makes, without making them.
     static size_t SampleCount(const ClipRecipe& recipe);
 };

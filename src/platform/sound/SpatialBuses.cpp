@@ -59,12 +59,48 @@ int BestResampler() {
 }
 
 
-std::vector<std::int16_t> Pcm16(const std::vector<float>& samples) {
-    std::vector<std::int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+std::vector<std::int16_t> Pcm16(const ClipPcm& samples) {
+    std::vector<std::int16_t> pcm(samples.Size());
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = std::int16_t(std::lround(samples.At(i) * 32767.0f));
     return pcm;
 }
+
+bool Long(const AudioClip& clip) { return clip.Length() > SpatialBuses::kLongSeconds; }
+
+// The level OpenAL Soft gives each ear for a source in the middle of the head, measured on a
+// device of its own, so voices mixed without it sound exactly as loud.
+float CentredPan(int rate) {
+    constexpr float kGuess = 0.70710678f;
+    ALCdevice* device = Loopback().open(nullptr);
+    if (!device) return kGuess;
+    const std::array<ALCint, 11> attributes = Attributes(rate, false);
+    ALCcontext* context = alcCreateContext(device, attributes.data());
+    float pan = kGuess;
+    if (context && alcMakeContextCurrent(context)) {
+        const std::vector<std::int16_t> level(256, 16384);
+        ALuint buffer = 0, source = 0;
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, AL_FORMAT_MONO16, level.data(), ALsizei(level.size() * sizeof(std::int16_t)), rate);
+        alGenSources(1, &source);
+        alSourcei(source, AL_BUFFER, ALint(buffer));
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+        alSourcePlay(source);
+        float out[2 * 128] = {};
+        Loopback().render(device, out, 128);
+        if (out[2 * 100] > 0.0f) pan = out[2 * 100] / (16384.0f / 32768.0f);
+        alDeleteSources(1, &source);
+        alDeleteBuffers(1, &buffer);
+    }
+    alcMakeContextCurrent(nullptr);
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return pan;
+}
+
+// Pausing holds a voice silent in its place: its source holds still too.
+bool Holding(const VoicePool::Voice& v) { return !v.ending && v.fadeTarget <= 0.0f && v.fade <= 0.0f; }
 
 }  // namespace
 
@@ -92,15 +128,17 @@ bool SpatialBuses::Open(int rate, bool hrtf, std::string& note) {
         note = "OpenAL Soft offers no loopback rendering";
         return false;
     }
+    const float pan = CentredPan(rate);
+    for (CentredBus& centred : centred_) centred.SetPan(pan);
     for (int b = 0; b < kBusCount; ++b) {
+        if (!Positional(b)) continue;  // mixed by CentredBus
         Bus& bus = buses_[size_t(b)];
         bus.device = calls.open(nullptr);
         if (!bus.device || (calls.supports && !calls.supports(bus.device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))) {
             note = "OpenAL Soft cannot render stereo floats at " + std::to_string(rate) + " Hz";
             return false;
         }
-        const bool wantHrtf = hrtf && Positional(b);
-        const std::array<ALCint, 11> attributes = Attributes(rate, wantHrtf);
+        const std::array<ALCint, 11> attributes = Attributes(rate, hrtf);
         bus.context = alcCreateContext(bus.device, attributes.data());
         if (!bus.context) {
             note = "OpenAL Soft could not make a mixing context";
@@ -110,7 +148,7 @@ bool SpatialBuses::Open(int rate, bool hrtf, std::string& note) {
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         alDopplerFactor(1.0f);
         alSpeedOfSound(343.3f);
-        if (wantHrtf) {
+        if (hrtf) {
             ALCint status = ALC_FALSE;
             alcGetIntegerv(bus.device, ALC_HRTF_SOFT, 1, &status);
             hrtfOn_ = status == ALC_TRUE;
@@ -162,7 +200,7 @@ unsigned SpatialBuses::BufferFor(int b, const std::shared_ptr<const AudioClip>& 
         Buffer buffer{clip, 0, 0};
         alGenBuffers(1, &buffer.name);
         // 16-bit in the buffer: half the memory of a two-minute song, 96 dB under full scale.
-        const std::vector<std::int16_t> pcm = Pcm16(clip->Samples());
+        const std::vector<std::int16_t> pcm = Pcm16(*clip->Pcm());
         alBufferData(buffer.name, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),
                      clip->SampleRate());
         found = bus.buffers.emplace(clip.get(), buffer).first;
@@ -171,9 +209,25 @@ unsigned SpatialBuses::BufferFor(int b, const std::shared_ptr<const AudioClip>& 
     return found->second.name;
 }
 
+void SpatialBuses::Heard(const std::shared_ptr<const AudioClip>& clip, bool stopped) {
+    std::erase_if(heard_, [&](const HeardClip& h) { return h.clip.lock() == clip; });
+    if (stopped && Long(*clip)) heard_.push_back(HeardClip{clip, clock_});
+}
+
+void SpatialBuses::ForgetUnheard() {
+    std::erase_if(heard_, [&](const HeardClip& h) {
+        if (clock_ - h.at < kForgetSeconds) return false;
+        const auto clip = h.clip.lock();
+        if (clip && !centred_[size_t(SoundCategory::Music)].Plays(clip) && !centred_[size_t(SoundCategory::Ui)].Plays(clip))
+            clip->Forget();
+        return true;
+    });
+}
+
 void SpatialBuses::Release(const Source& source) {
     Select(source.bus);
     alSourceStop(source.name);
+    Heard(source.keep, true);
     alDeleteSources(1, &source.name);
     Bus& bus = buses_[size_t(source.bus)];
     auto found = bus.buffers.find(source.clip);
@@ -188,7 +242,7 @@ void SpatialBuses::Release(const Source& source) {
 void SpatialBuses::Place(const Source& source, const VoicePool::Voice& voice, bool starting) {
     const VoiceRequest& want = voice.want;
     const ALuint s = source.name;
-    alSourcef(s, AL_GAIN, std::max(0.0f, want.volume * want.gain * voice.fade));
+    alSourcef(s, AL_GAIN, std::max(0.0f, want.volume * want.gain * voice.Level()));
     alSourcef(s, AL_PITCH, std::clamp(want.pitch, 0.05f, 8.0f));
     if (want.positional) {
         alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
@@ -201,7 +255,13 @@ void SpatialBuses::Place(const Source& source, const VoicePool::Voice& voice, bo
         alSource3f(s, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
     }
-    if (!starting) return;
+    if (!starting) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (Holding(voice) && state == AL_PLAYING) alSourcePause(s);
+        if (!Holding(voice) && state == AL_PAUSED) alSourcePlay(s);
+        return;
+    }
     alSourcef(s, AL_MAX_GAIN, 64.0f);
     alSourcef(s, AL_REFERENCE_DISTANCE, kReferenceMetres);
     alSourcef(s, AL_MAX_DISTANCE, kFarthestMetres);
@@ -226,6 +286,10 @@ void SpatialBuses::SetListener(const ListenerPose& listener) {
 void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voice>& gone, const ListenerPose& listener) {
     if (!open_) return;
     for (const VoicePool::Voice& v : gone) {
+        if (!Positional(int(v.want.bus))) {
+            if (auto clip = centred_[size_t(v.want.bus)].End(v.id)) Heard(clip, true);
+            continue;
+        }
         auto found = std::find_if(playing_.begin(), playing_.end(), [&](const Source& s) { return s.voice == v.id; });
         if (found == playing_.end()) continue;
         // A clip that played to its end rings out its last samples; anything else is silent by now.
@@ -247,29 +311,39 @@ void SpatialBuses::Apply(const VoicePool& pool, const std::vector<VoicePool::Voi
     SetListener(listener);
     for (const VoicePool::Voice& v : pool.Voices()) {
         const int bus = std::clamp(int(v.want.bus), 0, kBusCount - 1);
+        if (!Positional(bus)) {
+            CentredBus& centred = centred_[size_t(bus)];
+            if (centred.Follow(v, std::max(0.0f, v.want.volume * v.want.gain * v.Level()))) Heard(v.want.clip, false);
+            continue;
+        }
         auto found = std::find_if(playing_.begin(), playing_.end(), [&](const Source& s) { return s.voice == v.id; });
         Select(bus);
         if (found != playing_.end()) {
             Place(*found, v, false);
             continue;
         }
+        if (!v.want.clip->Ready() && AudioClip::PrepareOnPlay()) continue;  // made in the background, not here
         Source source{v.id, bus, 0, v.want.clip.get(), v.want.clip};
         alGetError();
         alGenSources(1, &source.name);
         if (alGetError() != AL_NO_ERROR) continue;  // out of sources: this voice stays silent
         alSourcei(source.name, AL_BUFFER, ALint(BufferFor(bus, v.want.clip)));
+        Heard(v.want.clip, false);
         playing_.push_back(source);
         Place(source, v, true);
     }
+    ForgetUnheard();
 }
 
 void SpatialBuses::Render(int frames, const std::array<float*, kBusCount>& out) {
+    clock_ += double(frames) / rate_;
     for (int b = 0; b < kBusCount; ++b) {
-        if (open_) {
+        if (open_ && Positional(b)) {
             Loopback().render(buses_[size_t(b)].device, out[size_t(b)], frames);
-        } else {
-            std::fill(out[size_t(b)], out[size_t(b)] + 2 * frames, 0.0f);
+            continue;
         }
+        std::fill(out[size_t(b)], out[size_t(b)] + 2 * frames, 0.0f);
+        if (open_) centred_[size_t(b)].Render(out[size_t(b)], frames, rate_);
     }
 }
 

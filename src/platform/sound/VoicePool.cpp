@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <numbers>
 
 #include "platform/sound/AudioClip.hpp"
 
@@ -23,7 +24,14 @@ float BusWeight(SoundCategory bus) {
 // A voice starting this near its clip's start begins with the clip's own attack.
 constexpr double kStartSlack = 0.02;
 
+bool IsMusic(const VoicePool::Voice& v) { return v.want.bus == SoundCategory::Music; }
+
 }  // namespace
+
+float VoicePool::Voice::Level() const {
+    if (!IsMusic(*this)) return fade;
+    return float(std::sin(double(std::clamp(fade, 0.0f, 1.0f)) * std::numbers::pi / 2.0));
+}
 
 double VoicePool::Distance(double from, double to, double length, bool loop) {
     double d = to - from;
@@ -51,14 +59,27 @@ VoicePool::Voice* VoicePool::Following(const VoiceRequest& request) {
     return nullptr;
 }
 
-void VoicePool::Start(const VoiceRequest& request) {
+bool VoicePool::MusicFadingOut() const {
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [](const Voice& v) { return IsMusic(v) && v.ending && v.gentle && v.fade > 0.0f; });
+}
+
+void VoicePool::Start(const VoiceRequest& request, bool jump) {
     Voice v;
     v.id = nextId_++;
     v.want = request;
     v.time = request.time;
-    v.fade = request.time <= kStartSlack && !paused_ ? 1.0f : 0.0f;
+    const bool atStart = request.time <= kStartSlack;
+    const bool crossing = IsMusic(v) && MusicFadingOut();
+    v.fade = atStart && !crossing && !paused_ ? 1.0f : 0.0f;
     v.fadeTarget = paused_ ? 0.0f : 1.0f;
+    v.gentle = IsMusic(v) && v.fade < 1.0f && !jump;
     voices_.push_back(std::move(v));
+}
+
+void VoicePool::End(Voice& voice, bool jump) {
+    if (!voice.ending && IsMusic(voice) && !paused_ && !jump) voice.gentle = true;
+    voice.ending = true;
 }
 
 void VoicePool::Update(const std::vector<VoiceRequest>& requests, bool paused) {
@@ -74,6 +95,7 @@ void VoicePool::Update(const std::vector<VoiceRequest>& requests, bool paused) {
         chosen.resize(size_t(kMaxVoices));
     }
     std::vector<std::uint64_t> kept;
+    std::vector<std::pair<const VoiceRequest*, bool>> starting;  // and whether it is a jump
     for (const VoiceRequest* r : chosen) {
         Voice* v = Following(*r);
         if (v && std::abs(Distance(v->time, r->time, r->clip->Length(), r->loop)) < kResyncSeconds) {
@@ -81,23 +103,27 @@ void VoicePool::Update(const std::vector<VoiceRequest>& requests, bool paused) {
             kept.push_back(v->id);
             continue;
         }
-        // Moved elsewhere in its clip (or started again): the old voice fades as the new one begins.
-        if (v) v->ending = true;
-        Start(*r);
-        kept.push_back(voices_.back().id);
+        // Moved elsewhere in its clip (or started again): the old voice fades as the new one
+        // begins, quickly even for music (a jump is no change of track).
+        if (v) End(*v, true);
+        starting.emplace_back(r, v != nullptr);
     }
-    for (Voice& v : voices_) {
-        if (std::find(kept.begin(), kept.end(), v.id) == kept.end()) v.ending = true;
-        v.fadeTarget = v.ending || paused_ ? 0.0f : 1.0f;
-    }
+    // The voices given up end first, so a new track knows it comes in over an old one.
+    for (Voice& v : voices_)
+        if (std::find(kept.begin(), kept.end(), v.id) == kept.end()) End(v, false);
+    for (const auto& [request, jump] : starting) Start(*request, jump);
+    for (Voice& v : voices_) v.fadeTarget = v.ending || paused_ ? 0.0f : 1.0f;
 }
 
 void VoicePool::Advance(int frames, int rate) {
-    const float step = float(frames) / float(rate * kFadeSeconds);
+    const float quick = float(frames) / float(rate * kFadeSeconds);
+    const float slow = float(frames) / float(rate * kCrossfadeSeconds);
     const double seconds = double(frames) / rate;
     for (Voice& v : voices_) {
         const bool holding = paused_ && v.fade <= 0.0f && !v.ending;
+        const float step = v.gentle && !paused_ ? slow : quick;
         v.fade = v.fadeTarget > v.fade ? std::min(v.fadeTarget, v.fade + step) : std::max(v.fadeTarget, v.fade - step);
+        if (!v.ending && v.fade >= 1.0f) v.gentle = false;
         if (holding) continue;
         const double length = v.want.clip->Length();
         v.time += seconds * std::max(0.0f, v.want.pitch);

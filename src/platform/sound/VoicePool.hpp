@@ -12,10 +12,17 @@ namespace rr {
 // clip. Nothing starts or ends with a step: a voice that stops, is stolen, is replaced by a
 // jump elsewhere in its clip, or is paused fades out over kFadeSeconds, and one that starts
 // in the middle of its clip fades in.
+//
+// Music changes gently instead: a track that stops or gives way to another fades out over
+// kCrossfadeSeconds, and one that starts while another is fading out (or comes in the
+// middle of itself) fades in over the same time, the two at equal power, so a change of
+// screen overlaps the old track and the new. Pausing, and a source jumping within its
+// track, still fade music over kFadeSeconds.
 class VoicePool {
 public:
     static constexpr int kMaxVoices = 32;
     static constexpr double kFadeSeconds = 0.01;
+    static constexpr double kCrossfadeSeconds = 2.0;
     // A source this far (in either direction round a loop) from where its voice plays has
     // been moved: the voice is replaced.
     static constexpr double kResyncSeconds = 0.12;
@@ -28,6 +35,11 @@ public:
         float fadeTarget = 1.0f;
         bool ending = false;       // fading out, then gone
         bool playedOut = false;    // reached the end of a clip that does not loop
+        bool gentle = false;       // music coming in or going out: fading over kCrossfadeSeconds
+
+        // The share of its level heard now: music follows an equal-power curve, so two tracks
+        // crossing keep the loudness of one.
+        float Level() const;
     };
 
     // Takes one frame's requests. While paused every voice fades out and holds its place.
@@ -48,7 +60,10 @@ public:
 
 private:
     Voice* Following(const VoiceRequest& request);
-    void Start(const VoiceRequest& request);
+    // `jump`: the source moved within its clip, which fades quickly even for music.
+    void Start(const VoiceRequest& request, bool jump);
+    void End(Voice& voice, bool jump);
+    bool MusicFadingOut() const;
 
     std::vector<Voice> voices_;
     std::vector<Voice> gone_;

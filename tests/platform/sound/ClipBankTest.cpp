@@ -45,14 +45,14 @@ TEST(ClipBankTest, ClipsOfOneRecipeShareOneRenderingEvenFromManyThreads) {
     const size_t before = ClipBank::RenderCount();
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (int i = 0; i < 6; ++i) clips.push_back(AudioClip::FromRecipe(i % 2 ? renamed : recipe));
-    std::vector<const float*> seen(clips.size());
+    std::vector<const ClipPcm*> seen(clips.size());
     {
         std::vector<std::jthread> threads;
         for (size_t i = 0; i < clips.size(); ++i)
-            threads.emplace_back([&, i] { seen[i] = clips[i]->Samples().data(); });
+            threads.emplace_back([&, i] { seen[i] = clips[i]->Pcm().get(); });
     }
     EXPECT_EQ(ClipBank::RenderCount(), before + 1);
-    for (const float* data : seen) EXPECT_EQ(data, seen[0]);
+    for (const ClipPcm* data : seen) EXPECT_EQ(data, seen[0]);
     EXPECT_EQ(clips[1]->Name(), "Other");
 }
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 #include "platform/sound/AudioClip.hpp"
+#include "platform/sound/ClipBank.hpp"
+#include "platform/sound/ClipRecipe.hpp"
+#include "support/ToneMeter.hpp"
 
 namespace rr {
 namespace {
@@ -77,7 +81,7 @@ TEST_F(SoundMixerTest, AVoiceToTheRightIsLouderOnTheRightAndFartherIsQuieter) {
 
 TEST_F(SoundMixerTest, AStoppedVoiceEndsWithoutAStep) {
     MixScene scene;
-    scene.voices = {Voice(&key, Tone(220.0f, 1.0, 0.8f), SoundCategory::Music)};
+    scene.voices = {Voice(&key, Tone(220.0f, 1.0, 0.8f), SoundCategory::Effect)};
     Play(scene, 4800);
     scene.voices.clear();
     const std::vector<float> out = Play(scene, 4800);
@@ -103,8 +107,8 @@ TEST_F(SoundMixerTest, LoudEffectsDuckTheMusic) {
 TEST_F(SoundMixerTest, EveryClipIsBroughtToOneLoudness) {
     // A clip made 20 dB quieter is heard as loud as the other once it has been measured.
     MixScene loud, quiet;
-    loud.voices = {Voice(&key, Tone(440.0f, 1.0, 0.5f), SoundCategory::Music)};
-    quiet.voices = {Voice(&key, Tone(440.0f, 1.0, 0.05f), SoundCategory::Music)};
+    loud.voices = {Voice(&key, Tone(440.0f, 1.0, 0.5f), SoundCategory::Effect)};
+    quiet.voices = {Voice(&key, Tone(440.0f, 1.0, 0.05f), SoundCategory::Effect)};
     Play(loud, 9600);
     const Power a = Measure(Play(loud, 9600));
     SoundMixer other;
@@ -139,6 +143,91 @@ TEST_F(SoundMixerTest, ALoopThatTheGameWrapsAheadOfTheMixerPlaysOnWithoutAJump) 
     float step = 0.0f;
     for (size_t i = 2 * 4800; i < all.size(); i += 2) step = std::max(step, std::abs(all[i] - all[i - 2]));
     EXPECT_LT(step, 0.08f);
+}
+
+std::vector<float> Left(const std::vector<float>& stereo) {
+    std::vector<float> left(stereo.size() / 2);
+    for (size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
+    return left;
+}
+
+// The game's fades, as the sound manager makes them: each frame a growing share of the way.
+float Fade(float volume, float target, float elapsed, float seconds, float dt) {
+    return volume + (target - volume) * std::clamp(elapsed / seconds * dt, 0.0f, 1.0f);
+}
+
+TEST_F(SoundMixerTest, AChangeOfTrackCrossesTheOldIntoTheNewWithoutAGapOrAClick) {
+    // Two songs. The old one is fading for a loading screen when the
+    // new one starts on the same music source and rises from silence.
+    const auto oldTrack = Tone(440.0f, 10.0), newTrack = Tone(660.0f, 10.0);
+    constexpr int kFrame = 800;  // 1/60 s
+    constexpr float dt = 1.0f / 60.0f;
+    MixScene scene;
+    scene.voices = {Voice(&key, oldTrack, SoundCategory::Music)};
+    std::vector<float> all;
+    float volume = 1.0f, elapsed = 0.0f;
+    double time = 0.0;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        if (frame == 2 * 60) {  // the new screen
+            scene.voices[0].clip = newTrack;
+            volume = 0.0f, elapsed = 0.0f, time = 0.0;
+        }
+        if (frame >= 60) {
+            volume = frame < 2 * 60 ? Fade(volume, 0.0f, elapsed, 3.0f, dt) : Fade(volume, 1.0f, elapsed, 5.0f, dt);
+            elapsed += dt;
+        }
+        scene.voices[0].volume = volume;
+        scene.voices[0].time = std::fmod(time, 10.0);
+        const std::vector<float> out = Play(scene, kFrame);
+        all.insert(all.end(), out.begin(), out.end());
+        time += dt;
+    }
+    const std::vector<float> left = Left(all);
+    const size_t change = 2 * 48000;
+    const double before = test::PowerAt(left, 48000, 440.0, change - 24000, 4800);
+    // Both tracks are heard at once after the change.
+    bool together = false;
+    for (size_t at = change; at < change + 2 * 48000; at += 2400) {
+        const double a = test::PowerAt(left, 48000, 440.0, at, 4800), b = test::PowerAt(left, 48000, 660.0, at, 4800);
+        together = together || (test::Decibels(a, before) > -20.0 && test::Decibels(b, before) > -30.0);
+    }
+    EXPECT_TRUE(together);
+    // No stretch of silence between them, and no step anywhere.
+    for (size_t at = change - 24000; at < change + 4 * 48000; at += 960) {
+        double power = 0.0;
+        for (size_t i = at; i < at + 960; ++i) power += double(left[i]) * left[i];
+        ASSERT_GT(test::Decibels(power / 960.0, 2.0 * before), -30.0) << "silent at " << double(at) / 48000 << " s";
+    }
+    float bend = 0.0f;
+    for (size_t i = 48000; i + 1 < left.size(); ++i) bend = std::max(bend, std::abs(left[i + 1] - 2 * left[i] + left[i - 1]));
+    EXPECT_LT(bend, 0.03f) << "a 660 Hz tone at full scale bends at most 0.0075 a sample; a cut bends by its size";
+    // The old track is gone once the crossing is over.
+    const double late = test::PowerAt(left, 48000, 440.0, change + 3 * 48000, 4800);
+    EXPECT_LT(test::Decibels(late, before), -60.0);
+}
+
+TEST_F(SoundMixerTest, ALongClipNotHeardForAWhileLetsItsSamplesGoAndComesBackTheSame) {
+    ClipRecipe recipe;
+    recipe.name = "Song";
+    recipe.length = float(SpatialBuses::kLongSeconds + 1.0);
+    recipe.loop = true;
+    ClipLayer tone;
+    tone.frequency = 347.0f;
+    recipe.layers.push_back(tone);
+    const auto song = AudioClip::FromRecipe(recipe);
+    MixScene scene;
+    scene.voices = {Voice(&key, song, SoundCategory::Music)};
+    const double heard = test::PowerAt(Left(Play(scene, 9600)), 48000, 347.0, 4800, 4800);
+    EXPECT_GT(heard, 0.0);
+    scene.voices.clear();
+    for (double t = 0.0; t < SpatialBuses::kForgetSeconds + 3.0; t += 0.2) Play(scene, 9600);
+    EXPECT_FALSE(song->Ready()) << "forgotten";
+    const size_t renders = ClipBank::RenderCount();
+    scene.voices = {Voice(&key, song, SoundCategory::Music)};
+    const std::vector<float> left = Left(Play(scene, 3 * 48000));
+    EXPECT_EQ(ClipBank::RenderCount(), renders + 1);
+    EXPECT_NEAR(test::Decibels(test::PowerAt(left, 48000, 347.0, 2 * 48000, 9600), heard), 0.0, 1.0)
+        << "back at its level once faded in";
 }
 
 TEST_F(SoundMixerTest, HeadRelatedFiltersStillPutARightSoundOnTheRight) {

@@ -123,3 +123,44 @@ TEST(VoicePoolTest, TooManyVoicesKeepTheLoudAndTheMusic) {
 
 }  // namespace
 }  // namespace rr
+
+namespace rr {
+namespace {
+
+TEST(VoicePoolTest, AChangeOfTrackCrossesAtEqualPowerButAJumpWithinOneIsQuick) {
+    int key = 0;
+    auto first = Clip(30.0), second = Clip(30.0);
+    auto music = [&](std::shared_ptr<const AudioClip> clip, double time) {
+        VoiceRequest r = Request(&key, std::move(clip), time, true);
+        r.bus = SoundCategory::Music;
+        return r;
+    };
+    {
+        VoicePool pool;
+        pool.Update({music(first, 5.0)}, false);
+        pool.Advance(int(kRate * VoicePool::kCrossfadeSeconds) + 480, kRate);  // it came in mid-track, gently
+        EXPECT_FLOAT_EQ(pool.Voices()[0].Level(), 1.0f);
+        pool.Update({music(second, 0.0)}, false);
+        ASSERT_EQ(pool.Voices().size(), 2u);
+        pool.Advance(int(kRate * VoicePool::kCrossfadeSeconds / 2), kRate);
+        const float out = pool.Voices()[0].Level(), in = pool.Voices()[1].Level();
+        EXPECT_GT(out, 0.3f);
+        EXPECT_GT(in, 0.3f);
+        EXPECT_NEAR(out * out + in * in, 1.0f, 0.02f) << "equal power half way";
+        pool.Advance(int(kRate * VoicePool::kCrossfadeSeconds / 2) + 480, kRate);
+        ASSERT_EQ(pool.Voices().size(), 1u);
+        EXPECT_EQ(pool.Voices()[0].want.clip, second);
+    }
+    {
+        VoicePool pool;
+        pool.Update({music(first, 0.0)}, false);
+        pool.Advance(960, kRate);
+        pool.Update({music(first, 10.0)}, false);  // the same track, moved on
+        pool.Advance(480, kRate);                   // 10 ms
+        ASSERT_EQ(pool.Voices().size(), 1u);
+        EXPECT_FLOAT_EQ(pool.Voices()[0].Level(), 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace rr
