@@ -131,9 +131,17 @@ void Measure(benchmark::State& state, WindowedGame& game, const std::string& nam
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
-WindowedGame& Game() {
-    static WindowedGame game;
+// The game lives until main ends rather than among the statics torn down at exit, after the
+// thread's engine state it still refers to.
+std::unique_ptr<WindowedGame>& GameHolder() {
+    static std::unique_ptr<WindowedGame> game;
     return game;
+}
+
+WindowedGame& Game() {
+    std::unique_ptr<WindowedGame>& game = GameHolder();
+    if (!game) game = std::make_unique<WindowedGame>();
+    return *game;
 }
 
 // The floor under every frame: a bare clear of the window and a swap, in the same window and
@@ -266,4 +274,11 @@ BENCHMARK(BM_DesktopScreenRatios)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    GameHolder().reset();
+    benchmark::Shutdown();
+    return 0;
+}
