@@ -106,22 +106,29 @@ std::map<std::string, double>& Medians() {
     return medians;
 }
 
-void Measure(benchmark::State& state, WindowedGame& game, const std::string& name) {
+// Runs `frame` once per iteration to the finished picture and gives the frames' wall times,
+// sorted. Counts `cpu_ms`, the work of a frame on every thread (the renderer's included):
+// steadier than the wall clock on a machine that is busy with other things.
+template <typename Frame>
+std::vector<double> TimeFrames(benchmark::State& state, Frame frame) {
     std::vector<double> frames;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        game.session->Frame();
+        frame();
         glFinish();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames.push_back(seconds);
         state.SetIterationTime(seconds);
     }
     std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(frames.size());
+    return frames;
+}
+
+void Measure(benchmark::State& state, WindowedGame& game, const std::string& name) {
+    const std::vector<double> frames = TimeFrames(state, [&game] { game.session->Frame(); });
     if (frames.empty()) return;
-    // The work of a frame on every thread (the renderer's included): steadier than the wall
-    // clock on a machine that is busy with other things.
-    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(frames.size());
     state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
     Medians()[name] = frames[frames.size() / 2] * 1e3;
     state.counters["ui_draw_calls"] = double(game.view.Ui().DrawCalls());
@@ -155,25 +162,16 @@ void BM_DesktopBareClearAndSwap(benchmark::State& state) {
         return;
     }
     const glm::ivec2 size = game.view.Window().DrawableSize();
-    std::vector<double> frames;
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const std::vector<double> frames = TimeFrames(state, [&game, size] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.x, size.y);
         glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         game.view.Present();
-        glFinish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        frames.push_back(seconds);
-        state.SetIterationTime(seconds);
-    }
-    std::sort(frames.begin(), frames.end());
+    });
     if (frames.empty()) return;
     bareFrameMs = frames[frames.size() / 2] * 1e3;
     state.counters["median_ms"] = bareFrameMs;
-    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / double(frames.size());
 }
 BENCHMARK(BM_DesktopBareClearAndSwap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 

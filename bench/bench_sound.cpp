@@ -33,18 +33,27 @@ GameSession* DrivingSession() {
     return session;
 }
 
-void SyncOnGameThread(benchmark::State& state) {
+// The driving session and an open mixer, or false with the state told why.
+bool ReadyToMix(benchmark::State& state, SoundMixer& mixer) {
     if (!DrivingSession()) {
         state.SkipWithError("the game could not start");
-        return;
+        return false;
     }
-    SoundMixer mixer;
     std::string note;
     if (!mixer.Open(false, note)) {
         state.SkipWithError(note.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void SyncOnGameThread(benchmark::State& state) {
+    SoundMixer mixer;
+    if (!ReadyToMix(state, mixer)) return;
     SoundGather gather;
+    // The first gather brings the level's clips in (synthesis, loudness), which the window
+    // does in the background; left in, it alone would be the measure.
+    mixer.Submit(gather.Gather(MixSnapshot::Driving));
     size_t voices = 0;
     for (auto _ : state) {
         MixScene scene = gather.Gather(MixSnapshot::Driving);
@@ -56,16 +65,8 @@ void SyncOnGameThread(benchmark::State& state) {
 BENCHMARK(SyncOnGameThread)->Unit(benchmark::kMicrosecond);
 
 void MixOneSecond(benchmark::State& state) {
-    if (!DrivingSession()) {
-        state.SkipWithError("the game could not start");
-        return;
-    }
     SoundMixer mixer;
-    std::string note;
-    if (!mixer.Open(false, note)) {
-        state.SkipWithError(note.c_str());
-        return;
-    }
+    if (!ReadyToMix(state, mixer)) return;
     SoundGather gather;
     mixer.Submit(gather.Gather(MixSnapshot::Driving));
     std::vector<float> out(2 * 1024);

@@ -140,17 +140,12 @@ bool DisplayThere() {
     return display && *display;
 }
 
-void BM_StartToMenuFirstStart(benchmark::State& state) {
-    if (!DisplayThere()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
+// Times a start to the menu on the save `prefsFor` gives, once per iteration, and reports.
+template <typename Prefs>
+void TimeStarts(benchmark::State& state, Prefs prefsFor) {
     std::vector<double> seconds;
     for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path folder = FreshFolder("first");
-        state.ResumeTiming();
-        const double took = TimeToMenu((folder / "prefs.db").string());
+        const double took = TimeToMenu(prefsFor());
         if (took < 0.0) {
             state.SkipWithError("the game did not say its menu was up");
             return;
@@ -159,6 +154,15 @@ void BM_StartToMenuFirstStart(benchmark::State& state) {
         state.SetIterationTime(took);
     }
     Report(state, seconds);
+}
+
+void BM_StartToMenuFirstStart(benchmark::State& state) {
+    if (!DisplayThere()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    // Manual time: only TimeToMenu counts, not making the fresh folder.
+    TimeStarts(state, [] { return (FreshFolder("first") / "prefs.db").string(); });
 }
 BENCHMARK(BM_StartToMenuFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -173,17 +177,7 @@ void BM_StartToMenuReturningPlayer(benchmark::State& state) {
         state.SkipWithError("the first start that makes the save did not run");
         return;
     }
-    std::vector<double> seconds;
-    for (auto _ : state) {
-        const double took = TimeToMenu(prefs);
-        if (took < 0.0) {
-            state.SkipWithError("the game did not say its menu was up");
-            return;
-        }
-        seconds.push_back(took);
-        state.SetIterationTime(took);
-    }
-    Report(state, seconds);
+    TimeStarts(state, [&prefs] { return prefs; });
 }
 BENCHMARK(BM_StartToMenuReturningPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
