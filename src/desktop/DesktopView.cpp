@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <glm/common.hpp>
 #include <optional>
+#include <utility>
 #include <imgui.h>
 #include <stb/stb_image_write.h>
 #include <vector>
@@ -71,7 +72,10 @@ void DesktopView::Draw(const World& world, const SceneObject* pressed, float rea
     const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.06f, 0.07f, 0.1f, 1.0f);
     const float cover = painter_.ScreenCover();
     backdropReduced_ = false;
-    if (sceneReady_) SceneGather::Gather(world, size, frame_);
+    if (sceneReady_) {
+        std::swap(previous_, frame_);  // last frame's scene, to tell a still one, without a copy
+        SceneGather::Gather(world, size, frame_);
+    }
     if (sceneReady_ && cover < kBackdropHidden && frame_.camera.present) {
         DrawScene(size, clear, cover);
     } else {
@@ -92,7 +96,6 @@ void DesktopView::DrawScene(glm::ivec2 size, glm::vec4 clear, float cover) {
     const glm::ivec2 target = backdropReduced_ ? size / kBackdropDivisor : ScaledSize(size);
     const HeldScene wanted{true, target, clear, RenderSettings::Current(), QualitySettings::Current().preset};
     const bool still = wanted.SameLook(held_) && frame_.SameAs(previous_);
-    previous_ = frame_;
     if (still && held_.valid && held_.drawn) {
         // A paused level or a still showroom: the picture of it that the target holds.
         backdrop_.PresentTo(size);

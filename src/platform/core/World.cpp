@@ -123,13 +123,17 @@ void World::Enlist(Component& c) {
     for (int which = 0; which < Component::kSteppedHookCount; ++which) {
         if (!(c.*wants[which]) || c.hookListed_[which]) continue;
         HookList& list = hookLists_[which];
-        const auto at = std::lower_bound(list.items.begin(), list.items.end(), c.serial_,
-                                         [](const HookEntry& e, std::uint64_t serial) { return e.serial < serial; });
+        const auto at = list.Place(c.serial_);
         const size_t index = static_cast<size_t>(at - list.items.begin());
         list.items.insert(at, HookEntry{&c, c.serial_});
         if (list.cursor != kNoPass && index <= list.cursor) ++list.cursor;
         c.hookListed_[which] = true;
     }
+}
+
+std::vector<World::HookEntry>::iterator World::HookList::Place(std::uint64_t serial) {
+    return std::lower_bound(items.begin(), items.end(), serial,
+                            [](const HookEntry& e, std::uint64_t s) { return e.serial < s; });
 }
 
 void World::CompactHookLists() {
@@ -258,8 +262,7 @@ void World::Unregister(Component& c) {
     for (int which = 0; which < Component::kSteppedHookCount; ++which) {
         if (!c.hookListed_[which]) continue;
         HookList& list = hookLists_[which];
-        auto at = std::lower_bound(list.items.begin(), list.items.end(), c.serial_,
-                                   [](const HookEntry& e, std::uint64_t serial) { return e.serial < serial; });
+        const auto at = list.Place(c.serial_);
         if (at != list.items.end() && at->component == &c) {
             at->component = nullptr;
             list.holes = true;

@@ -173,6 +173,9 @@ private:
         bool holes = false;            // entries to drop at the end of the frame
         bool stale = false;            // some listed component may have stopped running
         size_t cursor = kNoPass;       // the entry a pass is at
+
+        // Where the entry of the component registered as `serial` is, or would go.
+        std::vector<HookEntry>::iterator Place(std::uint64_t serial);
     };
     static constexpr size_t kNoPass = static_cast<size_t>(-1);
     HookList hookLists_[Component::kSteppedHookCount];
