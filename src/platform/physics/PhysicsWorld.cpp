@@ -25,6 +25,8 @@ constexpr float kLongestRay = 10000.0f;
 constexpr float kSmallestProbe = 0.01f;
 // Rounding between a box round some rays and Bullet's sums for them stays far inside it.
 constexpr float kRayBoxSlack = 0.05f;
+// Of a moving body's box, how far ahead its broadphase box reaches.
+constexpr float kBoxLead = 0.25f;
 
 const PhysicsOwner* OwnerOf(const btCollisionObject* object) {
     return static_cast<const PhysicsOwner*>(object->getUserPointer());
@@ -82,6 +84,10 @@ PhysicsWorld::PhysicsWorld(int substeps)
     dynamics_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     // Static track pieces never move unless told (Collider::SyncTransform updates its box).
     dynamics_->setForceUpdateAllAabbs(false);
+    // A moving body's box in the broadphase reaches a quarter of its size ahead along its way,
+    // so a car at speed no longer leaves it (and has Bullet refit the tree and search it for
+    // new pairs) every Bullet step. What touches is still worked out from the shapes.
+    static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(kBoxLead);
 }
 
 PhysicsWorld::~PhysicsWorld() {
