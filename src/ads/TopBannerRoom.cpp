@@ -13,11 +13,12 @@ namespace rr {
 
 float TopBannerRoom::BannerHeight() const {
     const AdsManager* ads = AdsManager::instance;
-    const Canvas* canvas = UiLayout::RootCanvas(Obj());
-    if (!ads || !ads->bannerView1 || ads->BannerPosition != BannerPos::Top || !canvas) return 0.0f;
+    if (!ads || !ads->bannerView1 || ads->BannerPosition != BannerPos::Top) return 0.0f;
     const glm::vec2 screen = Input::ScreenSize();
     const std::optional<Rect> banner = AdServices::Ads().ShownBannerRect(*ads->bannerView1, screen);
-    if (!banner) return 0.0f;
+    // The walk up to the canvas only once a banner shows: this runs every frame.
+    const Canvas* canvas = banner ? UiLayout::RootCanvas(Obj()) : nullptr;
+    if (!canvas) return 0.0f;
     const float scale = canvas->ScaleFactor(screen);
     return scale > 0.0f ? (banner->y + banner->h) / scale : 0.0f;
 }

@@ -216,7 +216,7 @@ private:
 
 int ClassicHeadlessDemo::Run(GameSession& session, std::optional<double> seconds, std::ostream& out) {
     // Nothing is drawn here: the terrain round the track, which nothing stands on, is left out.
-    WorldBuilder::SetGroundTilesBuilt(false);
+    WorldBuilder::SetDrawnPartsBuilt(false);
     DemoNarrator tell(session, out, seconds, kSafetyLimit);
     tell.Begin("Ramp Rush classic: no window here, so the autopilot plays classic level 1 headless");
     ClassicNarrator narrator(tell);

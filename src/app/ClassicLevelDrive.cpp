@@ -113,7 +113,7 @@ LevelChecker::Result ClassicLevelDrive::Drive(const LevelChecker::Options& optio
         return result;
     }
     // As in the current edition's checker: a drive nobody sees needs no terrain tiles.
-    WorldBuilder::SetGroundTilesBuilt(false);
+    WorldBuilder::SetDrawnPartsBuilt(false);
     if (auto why = StartLevel(session, number, options.frameSeconds)) {
         result.why = *why;
         return result;

@@ -189,7 +189,7 @@ bool PressPlay(Narrator& narrator) {
 
 int HeadlessDemo::Run(GameSession& session, std::optional<double> seconds, std::ostream& out) {
     // Nothing is drawn here: the terrain round the track, which nothing stands on, is left out.
-    WorldBuilder::SetGroundTilesBuilt(false);
+    WorldBuilder::SetDrawnPartsBuilt(false);
     DemoNarrator tell(session, out, seconds, kSafetyLimit);
     tell.Begin("Ramp Rush: no window here, so the autopilot plays the first level headless");
     Narrator narrator(tell);

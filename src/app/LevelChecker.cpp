@@ -258,7 +258,7 @@ LevelChecker::Result LevelChecker::Drive(GameSession& session, int level, double
     session.SetMenuFocusSettled(false);
     // The terrain round the track is only ever drawn (nothing stands or collides on it), and
     // a checker's drive never is: its tiles were a fifth of a short level's drive.
-    WorldBuilder::SetGroundTilesBuilt(false);
+    WorldBuilder::SetDrawnPartsBuilt(false);
     LoadingManager::Instance->LoadScene(BuildIndex::kGameplay, false, false, false);
 
     // The countdown: wait until the run controller lets the car go.

@@ -284,7 +284,7 @@ void TrackBuilder::Build(const LevelFile& level, const TrackLayout& layout, cons
     ApplySky(make, level.sky);
     SceneObject& track = make("Track");
     for (const TrackLayout::Block& block : layout.Blocks()) BuildBlock(track, block, layout);
-    BuildTurnSurfaces(track, level, layout);
+    if (WorldBuilder::DrawnPartsBuilt()) BuildTurnSurfaces(track, level, layout);
     BuildStartGantry(track, level, layout);
     BuildFinishArch(track, layout);
     SceneObject& things = make("TrackThings");

@@ -27,7 +27,7 @@ constexpr float kCloudDistance = 0.9f;  // of the ring's radius
 // m above the valley floor, give or take a third: low over the mountains, clear of the HUD.
 constexpr float kCloudHeight = 55.0f;
 
-struct GroundTiles {
+struct DrawnParts {
     bool built = true;
 };
 
@@ -98,9 +98,9 @@ void BuildHorizon(SceneObject& horizon, const LevelFile& level, const Terrain& t
 
 }  // namespace
 
-void WorldBuilder::SetGroundTilesBuilt(bool built) { EngineState::Current().Get<GroundTiles>().built = built; }
+void WorldBuilder::SetDrawnPartsBuilt(bool built) { EngineState::Current().Get<DrawnParts>().built = built; }
 
-bool WorldBuilder::GroundTilesBuilt() { return EngineState::Current().Get<GroundTiles>().built; }
+bool WorldBuilder::DrawnPartsBuilt() { return EngineState::Current().Get<DrawnParts>().built; }
 
 float WorldBuilder::HorizonRadius(const LevelFile::Sky& sky) {
     return std::clamp(sky.fogStart + 0.45f * (sky.fogEnd - sky.fogStart), 150.0f, 700.0f);
@@ -110,8 +110,11 @@ void WorldBuilder::Build(const LevelFile& level, const TrackLayout& layout, cons
     const float reach = HorizonRadius(level.sky) + Terrain::kCell * Terrain::kTileCells;
     const Terrain terrain(layout, level.Theme(), level.WorldSeed(), reach);
     SceneObject& ground = make("Ground");
-    if (GroundTilesBuilt()) BuildGround(ground, terrain, level.Theme());
-    BuildScenery(make("Scenery"), layout, terrain);
+    SceneObject& scenery = make("Scenery");
+    if (DrawnPartsBuilt()) {
+        BuildGround(ground, terrain, level.Theme());
+        BuildScenery(scenery, layout, terrain);
+    }
     BuildHorizon(make("Horizon"), level, terrain);
 }
 

@@ -15,10 +15,12 @@ public:
 
     static void Build(const LevelFile& level, const TrackLayout& layout, const TrackBuilder::MakeObject& make);
 
-    // Whether this run's levels get the ground's tiles (on unless a run that is never drawn,
-    // the level checker's, turns them off; a new run starts with them on).
-    static void SetGroundTilesBuilt(bool built);
-    static bool GroundTilesBuilt();
+    // Whether this run's levels get the parts that are only ever drawn: the ground's tiles,
+    // the scenery beside the road and the turns' smooth strips (on unless a run that is never
+    // drawn, the level checker's or a headless demo's, turns them off; a new run starts with
+    // them on). The objects that hold them ("Ground", "Scenery") are there either way.
+    static void SetDrawnPartsBuilt(bool built);
+    static bool DrawnPartsBuilt();
 };
 
 }  // namespace rr

@@ -103,21 +103,16 @@ void StuntCar::UpdateInAir() {
     const SceneObject* origin = RaycastPosition.Get();
     const glm::vec3 from = origin ? origin->Position() : Body().WorldCenterOfMass();
     const SceneObject& car = Obj();
-    // Down first: on the road it is the probe that hits, and the others need not be cast.
-    const struct {
-        glm::vec3 direction;
-        float length;
-    } probes[] = {
+    // Down first: on the road it is the probe that hits.
+    const PhysicsWorld::Ray probes[] = {
         {-car.Up(), kProbeLengthAround},    {car.Forward(), kProbeLengthAlong},
         {-car.Forward(), kProbeLengthAlong}, {car.Up(), kProbeLengthAround},
         {car.Right(), kProbeLengthAround},  {-car.Right(), kProbeLengthAround},
     };
-    for (const auto& probe : probes) {
-        if (physics->Raycast(from, probe.direction, probe.length, RaycastMask)) {
-            Landed();
-            CarInAir = false;
-            return;
-        }
+    if (physics->AnyRayHits(from, probes, RaycastMask)) {
+        Landed();
+        CarInAir = false;
+        return;
     }
     if (!CarInAir) airborneFor_ = 0.0f;
     CarInAir = true;

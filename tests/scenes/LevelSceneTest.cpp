@@ -54,23 +54,38 @@ protected:
     World world;
 };
 
-// A run that is never drawn may leave the ground's tiles out; the next run has them again.
-TEST(LevelSceneGroundTest, TheGroundsTilesAreLeftOutOnlyForTheRunThatAsks) {
-    const nlohmann::json json = nlohmann::json::parse(kLevel);
+// A run that is never drawn may leave out what is only drawn (the ground's tiles, the
+// scenery, the turns' strips); the next run has them again.
+TEST(LevelSceneGroundTest, TheDrawnOnlyPartsAreLeftOutOnlyForTheRunThatAsks) {
+    const nlohmann::json json = nlohmann::json::parse(R"({"level": 1, "name": "T", "time": 45, "reward": 1800, "track": [
+        {"piece": "road", "length": 30, "speed": 60}, {"piece": "turn", "angle": 60, "radius": 40, "rails": true},
+        {"piece": "finish", "speed": 40}]})");
     JsonReader reader(json, "levels/test.json");
     const LevelFile level = LevelFile::FromJson(reader);
-    auto tiles = [&](bool leaveOut) {
+    struct Parts {
+        size_t tiles = 0, scenery = 0;
+        bool strip = false;
+    };
+    auto parts = [&](bool leaveOut) {
         World world;
-        if (leaveOut) WorldBuilder::SetGroundTilesBuilt(false);
+        if (leaveOut) WorldBuilder::SetDrawnPartsBuilt(false);
         LevelScene::Build(world.CreateScene("Level1"), level);
         const SceneObject* ground = world.FindObject("Ground");
+        const SceneObject* scenery = world.FindObject("Scenery");
         EXPECT_NE(ground, nullptr) << "the ground's object is there either way";
-        EXPECT_NE(world.FindObject("Scenery"), nullptr);
-        return ground ? ground->ChildCount() : 0u;
+        EXPECT_NE(scenery, nullptr) << "the scenery's object is there either way";
+        return Parts{ground ? ground->ChildCount() : 0u, scenery ? scenery->ChildCount() : 0u,
+                     world.FindObject("TurnRoad") != nullptr};
     };
-    EXPECT_GT(tiles(false), 0u);
-    EXPECT_EQ(tiles(true), 0u);
-    EXPECT_GT(tiles(false), 0u) << "a new run builds the tiles again";
+    const Parts drawn = parts(false);
+    EXPECT_GT(drawn.tiles, 0u);
+    EXPECT_GT(drawn.scenery, 0u);
+    EXPECT_TRUE(drawn.strip);
+    const Parts left = parts(true);
+    EXPECT_EQ(left.tiles, 0u);
+    EXPECT_EQ(left.scenery, 0u);
+    EXPECT_FALSE(left.strip);
+    EXPECT_GT(parts(false).tiles, 0u) << "a new run builds them again";
 }
 
 TEST_F(LevelSceneTest, TheLevelCarriesItsFiguresPlacesAndRoute) {

@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/TemplateLibrary.hpp"
 #include "platform/document/ComponentTypes.hpp"
+#include "platform/document/DocumentPlans.hpp"
 #include "platform/document/DocumentScope.hpp"
 #include "platform/document/SceneDocument.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -19,78 +20,8 @@
 namespace rr {
 namespace {
 
-constexpr int kMaxStyleDepth = 16;
-
-// One entry that adds to an object: its own, or a style's or an included document's.
-struct Layer {
-    const SceneDocument* document;
-    JsonReader entry;
-};
-
-// An object to make: the entries it is made of, in order (later ones win), and its children.
-struct Plan {
-    std::string name;
-    std::vector<Layer> layers;
-    std::vector<Plan> children;
-};
-
-void Expand(const SceneDocument& document, const JsonReader& entry, std::vector<Layer>& out, int depth) {
-    if (!entry.Json().is_object()) entry.Fail("expected an object");
-    entry.AllowOnly({"name", "style", "include", "tag", "layer", "active", "rect", "position", "rotation", "scale",
-                     "components", "children"});
-    if (depth > kMaxStyleDepth) entry.Fail("styles and includes nest more than " + std::to_string(kMaxStyleDepth) + " deep");
-    if (entry.Has("include")) {
-        const SceneDocument& included = document.Included(entry.String("include"));
-        Expand(included, included.OnlyObject(), out, depth + 1);
-    }
-    if (entry.Has("style")) {
-        const JsonReader styles = entry.Field("style");
-        const std::vector<std::string> names =
-            styles.Json().is_array() ? entry.Strings("style") : std::vector<std::string>{styles.AsString()};
-        for (const std::string& name : names) {
-            auto style = document.FindStyle(name);
-            if (!style) styles.Fail("no style named \"" + name + "\"");
-            Expand(*style->first, style->second, out, depth + 1);
-        }
-    }
-    out.push_back({&document, entry});
-}
-
-void Merge(Plan& into, Plan&& from) {
-    for (Layer& layer : from.layers) into.layers.push_back(std::move(layer));
-    for (Plan& child : from.children) {
-        auto same = std::find_if(into.children.begin(), into.children.end(), [&](const Plan& p) { return p.name == child.name; });
-        if (same != into.children.end())
-            Merge(*same, std::move(child));
-        else
-            into.children.push_back(std::move(child));
-    }
-}
-
-Plan MakePlan(const SceneDocument& document, const JsonReader& entry, const std::string& fallbackName = "") {
-    Plan plan;
-    Expand(document, entry, plan.layers, 0);
-    for (const Layer& layer : plan.layers)
-        if (layer.entry.Has("name")) plan.name = layer.entry.String("name");
-    if (plan.name.empty()) plan.name = fallbackName;
-    if (plan.name.empty()) entry.Fail("an object needs a \"name\"");
-    // A child named like one that an earlier entry (a style, an include) made adds to it.
-    for (const Layer& layer : std::vector<Layer>(plan.layers)) {
-        if (!layer.entry.Has("children")) continue;
-        const size_t earlier = plan.children.size();
-        layer.entry.Array("children", [&](JsonReader& childEntry) {
-            Plan child = MakePlan(*layer.document, childEntry);
-            auto end = plan.children.begin() + static_cast<std::ptrdiff_t>(earlier);
-            auto same = std::find_if(plan.children.begin(), end, [&](const Plan& p) { return p.name == child.name; });
-            if (same != end)
-                Merge(*same, std::move(child));
-            else
-                plan.children.push_back(std::move(child));
-            return 0;
-        });
-    }
-    return plan;
-}
+using Layer = DocumentPlans::Layer;
+using Plan = DocumentPlans::Plan;
 
 void ApplyRect(SceneObject& object, const JsonReader& rect) {
     auto* transform = object.GetComponent<RectTransform>();
@@ -195,8 +126,7 @@ private:
 };
 
 void BuildRoots(const SceneDocument& document, Scene& scene) {
-    std::vector<Plan> plans;
-    for (const JsonReader& entry : document.Objects()) plans.push_back(MakePlan(document, entry));
+    const std::vector<Plan>& plans = document.Plans().Roots(document);
     std::vector<SceneObject*> roots;
     for (const Plan& plan : plans) roots.push_back(&scene.CreateObject(plan.name));
     DocumentScope scope(roots);
@@ -215,7 +145,7 @@ void DocumentBuilder::BuildScene(const std::shared_ptr<const SceneDocument>& doc
 void DocumentBuilder::BuildTemplate(const SceneDocument& document, const std::string& name, SceneObject& root) {
     auto entry = document.Template(name);
     if (!entry) throw AssetError(document.File(), "templates", "no template named \"" + name + "\"");
-    const Plan plan = MakePlan(document, *entry, name);
+    const Plan& plan = document.Plans().Template(document, name, *entry);
     DocumentScope scope({&root});
     Build build(scope);
     build.Make(plan, root);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/JsonReader.hpp"
+#include "platform/document/DocumentPlans.hpp"
 
 namespace rr {
 
@@ -49,6 +50,9 @@ public:
     // Every document this one includes, directly or through others, each once.
     std::vector<std::shared_ptr<const SceneDocument>> AllIncluded() const;
 
+    // How its objects are made, worked out once and kept with the document.
+    DocumentPlans& Plans() const { return plans_; }
+
 private:
     class Loader;
 
@@ -58,6 +62,7 @@ private:
     std::string file_;
     std::vector<std::shared_ptr<const SceneDocument>> uses_;
     std::map<std::string, std::shared_ptr<const SceneDocument>> includes_;
+    mutable DocumentPlans plans_;
 };
 
 }  // namespace rr

@@ -23,6 +23,10 @@ namespace {
 constexpr float kLongestRay = 10000.0f;
 // Bullet's sphere keeps its whole radius as margin; a point is probed as a centimetre ball.
 constexpr float kSmallestProbe = 0.01f;
+// Rounding between a box round some rays and Bullet's sums for them stays far inside it.
+constexpr float kRayBoxSlack = 0.05f;
+// Of a moving body's box, how far ahead its broadphase box reaches.
+constexpr float kBoxLead = 0.25f;
 
 const PhysicsOwner* OwnerOf(const btCollisionObject* object) {
     return static_cast<const PhysicsOwner*>(object->getUserPointer());
@@ -80,6 +84,10 @@ PhysicsWorld::PhysicsWorld(int substeps)
     dynamics_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     // Static track pieces never move unless told (Collider::SyncTransform updates its box).
     dynamics_->setForceUpdateAllAabbs(false);
+    // A moving body's box in the broadphase reaches a quarter of its size ahead along its way,
+    // so a car at speed no longer leaves it (and has Bullet refit the tree and search it for
+    // new pairs) every Bullet step. What touches is still worked out from the shapes.
+    static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(kBoxLead);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -173,6 +181,35 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         if (owner.trigger && !hitTriggers) return false;
         return (LayerBit(owner.object->Layer()) & layerMask) != 0;
     });
+}
+
+bool PhysicsWorld::AnyRayHits(glm::vec3 origin, std::span<const Ray> rays, LayerMask layerMask) {
+    Flush();
+    // Each ray as Raycast casts it, and the box round all of them.
+    std::vector<std::pair<btVector3, btVector3>> segments;
+    segments.reserve(rays.size());
+    const btVector3 from = ToBt(origin);
+    btVector3 boxMin = from, boxMax = from;
+    for (const Ray& ray : rays) {
+        const float dirLength = glm::length(ray.direction);
+        if (!(dirLength > 0.0f) || !(ray.length > 0.0f) || std::isnan(ray.length)) continue;
+        const btVector3 to = ToBt(origin + ray.direction / dirLength * std::min(ray.length, kLongestRay));
+        segments.emplace_back(from, to);
+        boxMin.setMin(to);
+        boxMax.setMax(to);
+    }
+    const btVector3 slack(kRayBoxSlack, kRayBoxSlack, kRayBoxSlack);
+    const bool gathered = RayTester::Gather(*dynamics_, boxMin - slack, boxMax + slack, nearby_);
+    const RayTester::Filter solid = [layerMask](const btCollisionObject& object, int) {
+        const PhysicsOwner* owner = OwnerOf(&object);
+        return owner && owner->object && !owner->trigger && (LayerBit(owner->object->Layer()) & layerMask) != 0;
+    };
+    for (const auto& [start, end] : segments) {
+        const auto hit = gathered ? RayTester::ClosestAmong(nearby_, start, end, solid)
+                                  : RayTester::Closest(*dynamics_, start, end, solid);
+        if (hit) return true;
+    }
+    return false;
 }
 
 std::optional<RaycastHit> PhysicsWorld::RaycastScenery(glm::vec3 origin, glm::vec3 direction, float length,

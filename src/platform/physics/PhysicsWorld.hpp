@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/physics/PhysicsOwner.hpp"
 #include "platform/physics/PhysicsLayers.hpp"
 #include "platform/physics/PhysicsWorldRef.hpp"
+#include "platform/physics/RayTester.hpp"
 #include "platform/physics/RaycastHit.hpp"
 
 class btActionInterface;
@@ -82,6 +84,14 @@ public:
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float length = kUnlimited,
                                       LayerMask layerMask = kAllLayers, bool hitTriggers = false);
 
+    // Whether any of these rays from one point hits what Raycast (without triggers) would hit
+    // for it, the rays tried in order. The objects they can reach are looked up once for all.
+    struct Ray {
+        glm::vec3 direction;
+        float length;
+    };
+    bool AnyRayHits(glm::vec3 origin, std::span<const Ray> rays, LayerMask layerMask = kAllLayers);
+
     // The world's solid scenery, which cameras keep clear of: static colliders (track, rails,
     // props) and kinematic bodies (moving obstacles). Trigger volumes and bodies that physics
     // moves (cars, loose wheels) are not scenery, nor is anything under `ignore` (the car a
@@ -122,6 +132,8 @@ private:
     void RaiseEvents();
     std::optional<RaycastHit> RaycastAccepting(glm::vec3 origin, glm::vec3 direction, float length,
                                                const std::function<bool(const PhysicsOwner&, int group)>& accept);
+
+    RayTester::Candidates nearby_;  // AnyRayHits' objects, kept to spare an allocation per call
 
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

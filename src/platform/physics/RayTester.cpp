@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "platform/physics/HullFaces.hpp"
+
 namespace rr {
 namespace {
 
@@ -50,12 +52,6 @@ bool RayBox(const btVector3& halfExtents, const btTransform& pose, const btVecto
     fraction = enter;
     normal = pose.getBasis() * local;
     return true;
-}
-
-// The hull's face planes, worked out once per shape (Bullet keeps them on the shape).
-const btConvexPolyhedron* FacesOf(const btConvexHullShape& hull) {
-    if (!hull.getConvexPolyhedron()) const_cast<btConvexHullShape&>(hull).initializePolyhedralFeatures();
-    return hull.getConvexPolyhedron();
 }
 
 // Clips the ray by every face plane of the hull, pushed out by the shape's margin (the
@@ -113,7 +109,7 @@ void TestShape(const btCollisionObject& object, const btCollisionShape& shape, c
     if (shape.getShapeType() == EMPTY_SHAPE_PROXYTYPE) return;
     if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE && shape.getLocalScaling() == btVector3(1, 1, 1)) {
         const auto& hull = static_cast<const btConvexHullShape&>(shape);
-        if (const btConvexPolyhedron* faces = FacesOf(hull); faces && faces->m_faces.size() > 0) {
+        if (const btConvexPolyhedron* faces = HullFaces::Of(hull); faces && faces->m_faces.size() > 0) {
             btScalar fraction = best.fraction;
             btVector3 normal;
             if (RayHull(*faces, hull.getMargin(), pose, from, to, fraction, normal) && fraction < best.fraction)

@@ -105,7 +105,8 @@ void AudioSource::OnEnabled() {
 void AudioSource::OnDisabled() { Stop(); }
 
 void AudioSource::OnFrame() {
-    if (paused_ || AudioListener::Paused()) return;
+    // Most sources are silent most frames: nothing to advance.
+    if (paused_ || (!playing_ && oneShots_.empty()) || AudioListener::Paused()) return;
     const double dt = double(Time::UnscaledDeltaTime()) * std::max(0.0f, pitch);
     const std::uint64_t frame = Time::Frame();
     if (playing_ && frame != startFrame_ && !(clip && clip->Pending())) {

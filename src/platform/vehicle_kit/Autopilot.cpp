@@ -75,6 +75,9 @@ float Autopilot::PlannedSpeed(glm::vec3 position) const {
     float travelled = glm::length(Flat(route_[next_].position - position));
     for (size_t i = next_; i < route_.size(); ++i) {
         if (i > next_) travelled += glm::length(Flat(route_[i].position - route_[i - 1].position));
+        // Past the distance it takes to brake from the plan to a standstill no waypoint can
+        // lower it: the rest of a long route need not be summed every step.
+        if (tuning.brakingDecel >= 0.0f && std::sqrt(2.0f * tuning.brakingDecel * travelled) >= planned) break;
         const float v = route_[i].speed / kKmh;
         planned = std::min(planned, std::sqrt(v * v + 2.0f * tuning.brakingDecel * travelled));
     }

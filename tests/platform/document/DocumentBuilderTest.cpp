@@ -230,6 +230,36 @@ TEST_F(DocumentBuilderTest, ARendererWearsATextureNamedByItsRecipe) {
     EXPECT_EQ(shown->uvScale, glm::vec2(2.0f, 3.0f));
 }
 
+// A document keeps how its objects are made once it has worked it out: every later build
+// makes the same objects, and an entry found broken is refused again each time it is asked for.
+TEST_F(DocumentBuilderTest, ADocumentLaidOutOnceBuildsTheSameAgainAndABrokenTemplateFailsEveryTime) {
+    const auto document = SceneDocument::FromJson(nlohmann::json::parse(R"({
+      "styles": {"lit": {"children": [{"name": "Lamp", "active": false}]}},
+      "templates": {"Row": {"style": "lit", "children": [{"name": "Lamp", "tag": "Light"}, {"name": "scoreText"}]},
+                    "Broken": {"style": "gone"}},
+      "objects": [{"name": "Board", "style": "lit"}]})"), "test.json");
+    Scene stage(Scene::kLooseIndex, "stage");
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& row = stage.CreateObject("Row");
+        DocumentBuilder::BuildTemplate(*document, "Row", row);
+        ASSERT_EQ(row.ChildCount(), 2u) << "build " << i;
+        const SceneObject* lamp = row.Find("Lamp");
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_FALSE(lamp->ActiveSelf());
+        EXPECT_EQ(lamp->Tag(), "Light");
+        EXPECT_NE(row.Find("scoreText"), nullptr);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& root = stage.CreateObject("Broken");
+        try {
+            DocumentBuilder::BuildTemplate(*document, "Broken", root);
+            ADD_FAILURE() << "a template with a missing style was built, time " << i;
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("no style named \"gone\""), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(DocumentBuilderTest, ProblemsNameTheFileThePathAndWhatIsWrong) {
     struct Case {
         const char* document;

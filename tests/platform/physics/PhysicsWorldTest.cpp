@@ -145,6 +145,10 @@ TEST_P(RaycastTest, RespectsLengthMaskAndTriggers) {
     StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
     const RayCase& c = GetParam();
     auto hit = Physics().Raycast({0, 10, 0}, {0, -3, 0}, c.length, c.mask, c.hitTriggers);
+    if (!c.hitTriggers) {
+        const PhysicsWorld::Ray down[] = {{{0, -3, 0}, c.length}};
+        EXPECT_EQ(Physics().AnyRayHits({0, 10, 0}, down, c.mask), hit.has_value()) << c.name;
+    }
     if (std::strlen(c.expected) == 0) {
         EXPECT_FALSE(hit) << c.name;
         return;
@@ -169,6 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(n.begin(), n.end(), ' ', '_');
         return n;
     });
+
+TEST_F(PhysicsWorldTest, AnyRayHitsWhenALaterRayDoesAndNotThroughTriggersOrPastItsLength) {
+    // From the origin: a wall 3 m to the east, a sensor 1 m to the north.
+    StaticBox("Wall", {3.5f, 0, 0}, {1, 4, 4});
+    Trigger("Sensor", {0, 0, -1.5f}, {1, 1, 1});
+    const PhysicsWorld::Ray northOnly[] = {{{0, 0, -1}, 5.0f}, {{0, 0, 0}, 5.0f}};
+    EXPECT_FALSE(Physics().AnyRayHits({0, 0, 0}, northOnly)) << "a trigger is no hit; a ray without a way is none";
+    const PhysicsWorld::Ray shortEast[] = {{{0, 0, -1}, 5.0f}, {{1, 0, 0}, 2.9f}};
+    EXPECT_FALSE(Physics().AnyRayHits({0, 0, 0}, shortEast));
+    const PhysicsWorld::Ray east[] = {{{0, 0, -1}, 5.0f}, {{0, 1, 0}, 5.0f}, {{2, 0, 0}, 3.1f}};
+    EXPECT_TRUE(Physics().AnyRayHits({0, 0, 0}, east));
+    // Far from everything the looked-up objects are none, and nothing is hit.
+    EXPECT_FALSE(Physics().AnyRayHits({100, 0, 0}, east));
+}
 
 TEST_F(PhysicsWorldTest, RaycastIsExactOnAKilometresWideGround) {
     // Bullet's iterative ray test is centimetres off (or misses) on a box this big.

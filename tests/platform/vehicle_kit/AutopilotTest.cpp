@@ -68,6 +68,24 @@ TEST_F(AutopilotTest, SlowsDownBeforeASlowWaypoint) {
     EXPECT_GT(pilot->TargetSpeed(), 0.0f);
 }
 
+// The plan brakes in time for a slow waypoint behind many fast ones, and only for one within
+// braking reach (7 m/s²: from 100 km/h that is 55 m).
+TEST_F(AutopilotTest, PlansForASlowWaypointWithinBrakingReachOnly) {
+    struct Case {
+        float slowAt;  // m ahead
+        float expected;  // km/h
+    };
+    for (const Case c : {Case{45.0f, 3.6f * std::sqrt(100.0f / 36.0f * 100.0f / 36.0f + 14.0f * 45.0f)}, Case{200.0f, 100.0f}}) {
+        std::vector<RoutePoint> route;
+        for (float z = 5.0f; z < c.slowAt; z += 5.0f) route.push_back({{0, 0, -z}, 100});
+        route.push_back({{0, 0, -c.slowAt}, 10});
+        auto planner = std::make_shared<Autopilot>(route);
+        car.SetAutopilot(planner);
+        Steps(1);
+        EXPECT_NEAR(planner->TargetSpeed(), c.expected, 1.0f) << "slow waypoint " << c.slowAt << " m ahead";
+    }
+}
+
 TEST_F(AutopilotTest, TakesARampJumpAndCarriesOn) {
     const float length = 2.0f / std::tan(glm::radians(15.0f));
     SceneObject& ramp = scene.CreateObject("Ramp");
