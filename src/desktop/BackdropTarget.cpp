@@ -48,9 +48,14 @@ bool BackdropTarget::Begin(glm::ivec2 size, glm::vec4 clear) {
 }
 
 void BackdropTarget::PresentTo(glm::ivec2 window) const {
+    // At exactly twice the size (the low preset) every pixel becomes a block of four, as sharp
+    // as it was drawn; llvmpipe's filtered stretch of a whole window cost more than a bare
+    // frame on two rasteriser threads. Other sizes are filtered, so that no row or column of
+    // blocks comes out wider than the rest.
+    const GLenum filter = window == size_ * 2 ? GL_NEAREST : GL_LINEAR;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.x, window.y);
 }

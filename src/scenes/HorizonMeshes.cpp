@@ -1,8 +1,10 @@
 #include "scenes/HorizonMeshes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -13,8 +15,6 @@
 
 namespace rr {
 namespace {
-
-constexpr int kCloudSegments = 16;
 
 // How far towards the fog's colour the mountains are painted (the fog adds more by distance).
 constexpr float kTowardsFog = 0.15f;
@@ -61,12 +61,12 @@ std::shared_ptr<const Mesh> HorizonMeshes::Mountains(const LevelTheme& theme, gl
 
 namespace {
 
-std::shared_ptr<const Mesh> MakeCloud(unsigned seed) {
+std::shared_ptr<const Mesh> MakeCloud(unsigned seed, int segments) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Cloud";
-    // Far off and unlit, a lump shows only its outline: at this many segments its edge is
+    // Far off and unlit, a lump shows only its outline: at the usual segments its edge is
     // within a pixel of a round one's, for a third of a full sphere's triangles.
-    const Mesh lump = ShapeMeshes::MakeSphere(kCloudSegments);
+    const Mesh lump = ShapeMeshes::MakeSphere(segments);
     constexpr int kLumps = 4;
     for (int i = 0; i < kLumps; ++i) {
         const float t = static_cast<float>(i) / (kLumps - 1) - 0.5f;
@@ -84,14 +84,15 @@ std::shared_ptr<const Mesh> MakeCloud(unsigned seed) {
 
 }  // namespace
 
-std::shared_ptr<const Mesh> HorizonMeshes::Cloud(unsigned seed) {
+std::shared_ptr<const Mesh> HorizonMeshes::Cloud(unsigned seed, int segments) {
     // Every level's sky shows the same few clouds: each is made once for the process (it
     // was a twentieth of bringing a short level in), and never changes.
     static std::mutex guard;
-    static std::map<unsigned, std::shared_ptr<const Mesh>> made;
+    static std::map<std::pair<unsigned, int>, std::shared_ptr<const Mesh>> made;
+    segments = std::max(segments, 4);
     const std::lock_guard<std::mutex> lock(guard);
-    std::shared_ptr<const Mesh>& cloud = made[seed];
-    if (!cloud) cloud = MakeCloud(seed);
+    std::shared_ptr<const Mesh>& cloud = made[{seed, segments}];
+    if (!cloud) cloud = MakeCloud(seed, segments);
     return cloud;
 }
 

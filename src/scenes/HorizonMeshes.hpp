@@ -20,8 +20,10 @@ public:
     // A ring `radius` m out, rising to the theme's mountains.
     static std::shared_ptr<const Mesh> Mountains(const LevelTheme& theme, glm::vec3 fog, float radius, float depth,
                                                  unsigned seed);
-    // A cloud: a few flattened lumps side by side, about 1 m across in all (stretched when placed).
-    static std::shared_ptr<const Mesh> Cloud(unsigned seed);
+    // A cloud: a few flattened lumps side by side, about 1 m across in all (stretched when placed),
+    // each lump `segments` round (at least 4).
+    static std::shared_ptr<const Mesh> Cloud(unsigned seed, int segments = kCloudSegments);
+    static constexpr int kCloudSegments = 16;
 };
 
 }  // namespace rr

@@ -1,6 +1,11 @@
 #include "scenes/Terrain.hpp"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -88,48 +93,88 @@ float Terrain::Height(glm::vec2 p) const {
     return h;
 }
 
-void Terrain::AddCell(int x, int z, Mesh& flat, Mesh& steep, Mesh& high) const {
-    auto point = [&](int i, int k) {
-        const glm::vec2 g = min_ + glm::vec2(static_cast<float>(i), static_cast<float>(k)) * kCell;
-        return glm::vec3(g.x, Height(g), g.y);
+struct Terrain::TileMeshes {
+    std::array<std::shared_ptr<Mesh>, 3> meshes;  // flat, steep, high
+    bool faceted = true;
+    // Shared corners: each mesh's vertex at a grid point, and how many faces it stands for.
+    std::array<std::map<std::pair<int, int>, std::uint32_t>, 3> corners;
+    std::array<std::vector<int>, 3> uses;
+
+    explicit TileMeshes(bool facetedFaces) : faceted(facetedFaces) {
+        const char* names[] = {"TerrainFlat", "TerrainSteep", "TerrainHigh"};
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            meshes[i] = std::make_shared<Mesh>();
+            meshes[i]->name = names[i];
+        }
+    }
+
+    std::uint32_t Vertex(size_t kind, glm::ivec2 grid, glm::vec3 p, glm::vec3 n, glm::vec4 color) {
+        Mesh& mesh = *meshes[kind];
+        const glm::vec2 uv = glm::vec2(p.x, p.z) / kTextureTile;
+        if (faceted) return mesh.AddVertex(p, n, uv, color);
+        const auto [found, made] = corners[kind].try_emplace({grid.x, grid.y}, std::uint32_t(mesh.VertexCount()));
+        if (made) {
+            mesh.AddVertex(p, n, uv, color);
+            uses[kind].push_back(1);
+        } else {
+            mesh.normals[found->second] += n;
+            mesh.colors[found->second] += color;
+            ++uses[kind][found->second];
+        }
+        return found->second;
+    }
+
+    // The shared corners' normals and colours, from the sums of their faces'.
+    void Finish() {
+        if (faceted) return;
+        for (size_t kind = 0; kind < meshes.size(); ++kind)
+            for (size_t v = 0; v < meshes[kind]->VertexCount(); ++v) {
+                meshes[kind]->normals[v] = glm::normalize(meshes[kind]->normals[v]);
+                meshes[kind]->colors[v] /= float(uses[kind][v]);
+            }
+    }
+};
+
+void Terrain::AddCell(int x, int z, TileMeshes& tile) const {
+    auto point = [&](glm::ivec2 g) {
+        const glm::vec2 at = min_ + glm::vec2(g) * kCell;
+        return glm::vec3(at.x, Height(at), at.y);
     };
-    const glm::vec3 a = point(x, z), b = point(x + 1, z), c = point(x + 1, z + 1), d = point(x, z + 1);
-    // Faceted, as the rest of the world: every face its own normal and its own class of ground.
-    auto face = [&](glm::vec3 p0, glm::vec3 p1, glm::vec3 p2) {
+    const glm::ivec2 a(x, z), b(x + 1, z), c(x + 1, z + 1), d(x, z + 1);
+    // Every face its own class of ground (and, faceted, its own normal).
+    auto face = [&](glm::ivec2 g0, glm::ivec2 g1, glm::ivec2 g2) {
+        const glm::vec3 p0 = point(g0), p1 = point(g1), p2 = point(g2);
         glm::vec3 n = glm::normalize(glm::cross(p1 - p0, p2 - p0));
         if (n.y < 0.0f) n = -n;
         const float height = (p0.y + p1.y + p2.y) / 3.0f - floor_;
         const bool isSteep = n.y < kSteepNormal;
         const bool isHigh = !isSteep && height > theme_.highAbove;
-        Mesh& mesh = isSteep ? steep : isHigh ? high : flat;
+        const size_t kind = isSteep ? 1 : isHigh ? 2 : 0;
         const glm::vec3 tint = isSteep ? theme_.steepTint : isHigh ? theme_.highTint : theme_.flatTint;
         // Lower ground a shade darker, so the valley reads as a valley.
         const float shade = 0.82f + 0.18f * Smooth((height + kFloorDips) / std::max(theme_.hills, 1.0f));
         const glm::vec4 color(tint * shade, 1.0f);
-        auto vertex = [&](glm::vec3 p) { return mesh.AddVertex(p, n, glm::vec2(p.x, p.z) / kTextureTile, color); };
-        const auto i0 = vertex(p0), i1 = vertex(p1), i2 = vertex(p2);
-        mesh.AddTriangle(i0, i1, i2);
+        tile.meshes[kind]->AddTriangle(tile.Vertex(kind, g0, p0, n, color), tile.Vertex(kind, g1, p1, n, color),
+                                       tile.Vertex(kind, g2, p2, n, color));
     };
     // Counter-clockwise seen from above (+Y): -Z is forward, so a→d→c runs that way.
     face(a, d, c);
     face(a, c, b);
 }
 
-std::vector<Terrain::Tile> Terrain::MakeTiles() const {
+std::vector<Terrain::Tile> Terrain::MakeTiles(bool faceted) const {
     const glm::ivec2 cells = glm::ivec2(glm::round((max_ - min_) / kCell));
     std::vector<Tile> tiles;
     for (int tz = 0; tz < cells.y; tz += kTileCells)
         for (int tx = 0; tx < cells.x; tx += kTileCells) {
-            auto flat = std::make_shared<Mesh>(), steep = std::make_shared<Mesh>(), high = std::make_shared<Mesh>();
-            flat->name = "TerrainFlat";
-            steep->name = "TerrainSteep";
-            high->name = "TerrainHigh";
+            TileMeshes made(faceted);
             for (int z = tz; z < std::min(tz + kTileCells, cells.y); ++z)
-                for (int x = tx; x < std::min(tx + kTileCells, cells.x); ++x) AddCell(x, z, *flat, *steep, *high);
+                for (int x = tx; x < std::min(tx + kTileCells, cells.x); ++x) AddCell(x, z, made);
+            made.Finish();
             Tile tile;
-            if (flat->TriangleCount()) tile.flat = flat;
-            if (steep->TriangleCount()) tile.steep = steep;
-            if (high->TriangleCount()) tile.high = high;
+            if (made.meshes[0]->TriangleCount()) tile.flat = made.meshes[0];
+            if (made.meshes[1]->TriangleCount()) tile.steep = made.meshes[1];
+            if (made.meshes[2]->TriangleCount()) tile.high = made.meshes[2];
             tiles.push_back(tile);
         }
     return tiles;

@@ -44,12 +44,18 @@ public:
     glm::vec2 ZoneMax() const { return zoneMax_; }
     glm::vec2 Min() const { return min_; }
     glm::vec2 Max() const { return max_; }
-    // The tiles, made on the first call.
-    std::vector<Tile> MakeTiles() const;
+    // The tiles, made on each call. Faceted: every face its own normal, as the rest of the
+    // world. Else the faces of one kind of ground share their corners, lit smoothly, for a
+    // fraction of the vertices to transform (on a software renderer, the thread that submits
+    // the draws pays for every one).
+    std::vector<Tile> MakeTiles(bool faceted = true) const;
 
 private:
+    // A tile's three meshes being made, and where shared corners already stand in each.
+    struct TileMeshes;
+
     float GapHollow(glm::vec2 p) const;
-    void AddCell(int x, int z, Mesh& flat, Mesh& steep, Mesh& high) const;
+    void AddCell(int x, int z, TileMeshes& tile) const;
 
     const LevelTheme& theme_;
     unsigned seed_;

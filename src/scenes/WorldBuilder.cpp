@@ -47,7 +47,7 @@ void ShowGround(SceneObject& object, const std::shared_ptr<const Mesh>& mesh, co
 }
 
 void BuildGround(SceneObject& ground, const Terrain& terrain, const LevelTheme& theme) {
-    for (const Terrain::Tile& tile : terrain.MakeTiles()) {
+    for (const Terrain::Tile& tile : terrain.MakeTiles(QualitySettings::Current().Level().facetedGround)) {
         SceneObject& object = ground.CreateChild("GroundTile");
         ShowGround(object, tile.flat, theme.flatTexture);
         ShowGround(object, tile.steep, theme.steepTexture);
@@ -87,8 +87,9 @@ void BuildHorizon(SceneObject& horizon, const LevelFile& level, const Terrain& t
         cloud.SetLocalPosition({std::sin(angle) * out, kCloudHeight * (0.7f + 0.6f * unit(random)), -std::cos(angle) * out});
         cloud.SetLocalRotation(glm::angleAxis(-angle, glm::vec3(0, 1, 0)));
         const float size = 45.0f + 35.0f * unit(random);
-        MeshRenderer& shown = MeshRenderer::AddMesh(cloud, HorizonMeshes::Cloud(static_cast<unsigned>(i % 3)),
-                                                    glm::vec4(theme.cloudColor, 1.0f));
+        MeshRenderer& shown = MeshRenderer::AddMesh(
+            cloud, HorizonMeshes::Cloud(static_cast<unsigned>(i % 3), QualitySettings::Current().Level().cloudSegments),
+            glm::vec4(theme.cloudColor, 1.0f));
         shown.size = {size, size * 0.45f, size * 0.5f};
         shown.unlit = true;
         shown.castShadows = false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <glm/geometric.hpp>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetError.hpp"
@@ -90,6 +92,36 @@ TEST(Terrain, EveryFaceOverTheFallingZoneLiesBelowItsTop) {
         const glm::vec2 size = terrain.Max() - terrain.Min();
         EXPECT_GE(std::min(size.x, size.y), 2.0f * WorldBuilder::HorizonRadius(level.sky));
     }
+}
+
+// The smooth ground (the low preset's) is the faceted ground's very faces, each in the same
+// kind of ground and wound the same way, with shared corners: far fewer vertices, each normal
+// a unit one facing up.
+TEST(Terrain, SmoothGroundHasTheFacetedFacesWithSharedCorners) {
+    const LevelFile level = LevelFile::LoadAll().front();
+    const TrackLayout layout(level);
+    const Terrain terrain = GroundOf(level, layout);
+    const std::vector<Terrain::Tile> faceted = terrain.MakeTiles(true), smooth = terrain.MakeTiles(false);
+    ASSERT_EQ(faceted.size(), smooth.size());
+    size_t facetedVertices = 0, smoothVertices = 0;
+    for (size_t t = 0; t < faceted.size(); ++t) {
+        const Terrain::Tile &f = faceted[t], &s = smooth[t];
+        for (const auto& [a, b] : {std::pair{f.flat, s.flat}, std::pair{f.steep, s.steep}, std::pair{f.high, s.high}}) {
+            ASSERT_EQ(a == nullptr, b == nullptr) << "tile " << t;
+            if (!a) continue;
+            EXPECT_EQ(b->Problem(), "");
+            ASSERT_EQ(a->indices.size(), b->indices.size()) << "tile " << t;
+            for (size_t i = 0; i < a->indices.size(); ++i)
+                ASSERT_EQ(a->positions[a->indices[i]], b->positions[b->indices[i]]) << "tile " << t << " corner " << i;
+            for (const glm::vec3& n : b->normals) {
+                EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+                EXPECT_GT(n.y, 0.0f);
+            }
+            facetedVertices += a->VertexCount();
+            smoothVertices += b->VertexCount();
+        }
+    }
+    EXPECT_LT(smoothVertices * 3, facetedVertices);
 }
 
 TEST(Terrain, TheGroundUnderAGapIsAHollowBelowTheValleyFloor) {

@@ -17,6 +17,8 @@ struct QualityLevel {
     float effects = 1.0f;         // share of the effects' particles
     float renderScale = 1.0f;     // share of the window's width and height the 3D scene is drawn at
     bool detail = true;           // per-pixel extras: the fine grid, fog and mipmap blending per pixel
+    bool facetedGround = true;    // the ground's faces each lit on its own (else smooth, fewer vertices)
+    int cloudSegments = 16;       // round each of a cloud's lumps
 };
 
 // How much of the world the window draws: one preset for the whole process, chosen by the
