@@ -456,16 +456,14 @@ SceneRenderer::MeshPass SceneRenderer::PrepareMeshPass(bool detail, bool shadows
                                                        const std::function<void(const GlProgram&)>& setView) {
     int points = static_cast<int>(lighting.points.size());
     std::string error;
-    MeshPass pass;
-    for (const bool textured : {true, false}) {
-        const GlProgram* program = MeshProgram(detail, shadows, points, textured, error);
-        if (!program) {  // without the point lights rather than nothing
-            points = 0;
-            program = MeshProgram(detail, shadows, 0, textured, error);
-        }
-        (textured ? pass.textured : pass.plain) = program;
+    const auto programsFor = [&](int count) {
+        return MeshPass{MeshProgram(detail, shadows, count, true, error), MeshProgram(detail, shadows, count, false, error)};
+    };
+    MeshPass pass = programsFor(points);
+    if (!pass.textured || !pass.plain) {  // without the point lights rather than nothing
+        points = 0;
+        pass = programsFor(0);
     }
-    if (points == 0) pass.textured = MeshProgram(detail, shadows, 0, true, error);
     for (const GlProgram* program : {pass.textured, pass.plain}) {
         program->Use();
         setView(*program);

@@ -5,6 +5,7 @@
 #include "platform/physics/BulletConvert.hpp"
 
 #include "platform/core/SceneObject.hpp"
+#include "platform/physics/DynamicsWorld.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 
@@ -93,14 +94,9 @@ void Collider::SyncTransformAlong(glm::vec3 from, glm::vec3 to) {
     if (sweptBox_) return;
     PhysicsWorld* world = world_.Get();
     if (!world) return;
-    btVector3 sphereCenter;
-    btScalar radius = 0.0f;
-    shape_->getBoundingSphere(sphereCenter, radius);
-    // Wherever it stands and however it is turned, the shape lies within this of the object.
-    const float reach = glm::length(center) + sphereCenter.length() + radius + gContactBreakingThreshold;
-    const glm::vec3 lo = glm::min(from, to) - glm::vec3(reach);
-    const glm::vec3 hi = glm::max(from, to) + glm::vec3(reach);
-    world->Native().getBroadphase()->setAabb(object_->getBroadphaseHandle(), ToBt(lo), ToBt(hi), world->Native().getDispatcher());
+    btVector3 lo, hi;
+    DynamicsWorld::SweptBox(*shape_, glm::length(center), ToBt(from), ToBt(to), lo, hi);
+    world->Native().getBroadphase()->setAabb(object_->getBroadphaseHandle(), lo, hi, world->Native().getDispatcher());
     sweptBox_ = true;
 }
 

@@ -87,6 +87,21 @@ void DynamicsWorld::SetFixedBox(btCollisionObject& object, const btVector3& boxM
     if (!HasFixedBox(object)) boxed_.push_back(&object);
 }
 
+void DynamicsWorld::SweptBox(const btCollisionShape& shape, btScalar offset, const btVector3& from,
+                             const btVector3& to, btVector3& boxMin, btVector3& boxMax) {
+    btVector3 sphereCenter;
+    btScalar radius = 0.0f;
+    shape.getBoundingSphere(sphereCenter, radius);
+    const btScalar reach = offset + sphereCenter.length() + radius + gContactBreakingThreshold;
+    const btVector3 slack(reach, reach, reach);
+    boxMin = from;
+    boxMin.setMin(to);
+    boxMin -= slack;
+    boxMax = from;
+    boxMax.setMax(to);
+    boxMax += slack;
+}
+
 bool DynamicsWorld::HasFixedBox(const btCollisionObject& object) const {
     return std::find(boxed_.begin(), boxed_.end(), &object) != boxed_.end();
 }

@@ -33,6 +33,10 @@ public:
     bool HasFixedBox(const btCollisionObject& object) const;
     // Its box follows it again from the next step.
     void DropFixedBox(const btCollisionObject& object) { std::erase(boxed_, &object); }
+    // The box that holds `shape`, its centre `offset` from an object's origin, wherever on
+    // the segment from `from` to `to` the object stands and however it is turned.
+    static void SweptBox(const btCollisionShape& shape, btScalar offset, const btVector3& from, const btVector3& to,
+                         btVector3& boxMin, btVector3& boxMax);
 
     // The objects that are not fixed, in the order of the world's object array.
     const std::vector<btCollisionObject*>& Walked();

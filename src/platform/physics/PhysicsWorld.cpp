@@ -28,6 +28,19 @@ constexpr float kRayBoxSlack = 0.05f;
 // Of a moving body's box, how far ahead its broadphase box reaches.
 constexpr float kBoxLead = 0.25f;
 
+// The segment a ray of `length` along `direction` is cast as (at most kLongestRay long), and
+// that length; none for a ray of no direction or length.
+struct Segment {
+    btVector3 from, to;
+    float reach;
+};
+std::optional<Segment> SegmentOf(glm::vec3 origin, glm::vec3 direction, float length) {
+    const float dirLength = glm::length(direction);
+    if (!(dirLength > 0.0f) || !(length > 0.0f) || std::isnan(length)) return std::nullopt;
+    const float reach = std::min(length, kLongestRay);
+    return Segment{ToBt(origin), ToBt(origin + direction / dirLength * reach), reach};
+}
+
 const PhysicsOwner* OwnerOf(const btCollisionObject* object) {
     return static_cast<const PhysicsOwner*>(object->getUserPointer());
 }
@@ -186,17 +199,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 bool PhysicsWorld::AnyRayHits(glm::vec3 origin, std::span<const Ray> rays, LayerMask layerMask) {
     Flush();
     // Each ray as Raycast casts it, and the box round all of them.
-    std::vector<std::pair<btVector3, btVector3>> segments;
+    std::vector<Segment> segments;
     segments.reserve(rays.size());
-    const btVector3 from = ToBt(origin);
-    btVector3 boxMin = from, boxMax = from;
+    btVector3 boxMin = ToBt(origin), boxMax = boxMin;
     for (const Ray& ray : rays) {
-        const float dirLength = glm::length(ray.direction);
-        if (!(dirLength > 0.0f) || !(ray.length > 0.0f) || std::isnan(ray.length)) continue;
-        const btVector3 to = ToBt(origin + ray.direction / dirLength * std::min(ray.length, kLongestRay));
-        segments.emplace_back(from, to);
-        boxMin.setMin(to);
-        boxMax.setMax(to);
+        const std::optional<Segment> segment = SegmentOf(origin, ray.direction, ray.length);
+        if (!segment) continue;
+        segments.push_back(*segment);
+        boxMin.setMin(segment->to);
+        boxMax.setMax(segment->to);
     }
     const btVector3 slack(kRayBoxSlack, kRayBoxSlack, kRayBoxSlack);
     const bool gathered = RayTester::Gather(*dynamics_, boxMin - slack, boxMax + slack, nearby_);
@@ -204,9 +215,9 @@ bool PhysicsWorld::AnyRayHits(glm::vec3 origin, std::span<const Ray> rays, Layer
         const PhysicsOwner* owner = OwnerOf(&object);
         return owner && owner->object && !owner->trigger && (LayerBit(owner->object->Layer()) & layerMask) != 0;
     };
-    for (const auto& [start, end] : segments) {
-        const auto hit = gathered ? RayTester::ClosestAmong(nearby_, start, end, solid)
-                                  : RayTester::Closest(*dynamics_, start, end, solid);
+    for (const Segment& s : segments) {
+        const auto hit = gathered ? RayTester::ClosestAmong(nearby_, s.from, s.to, solid)
+                                  : RayTester::Closest(*dynamics_, s.from, s.to, solid);
         if (hit) return true;
     }
     return false;
@@ -232,14 +243,10 @@ bool PhysicsWorld::SceneryOverlaps(glm::vec3 center, float radius, const SceneOb
 std::optional<RaycastHit> PhysicsWorld::RaycastAccepting(
     glm::vec3 origin, glm::vec3 direction, float length,
     const std::function<bool(const PhysicsOwner&, int group)>& accept) {
-    const float dirLength = glm::length(direction);
-    if (!(dirLength > 0.0f) || !(length > 0.0f) || std::isnan(length)) return std::nullopt;
+    const std::optional<Segment> segment = SegmentOf(origin, direction, length);
+    if (!segment) return std::nullopt;
     Flush();
-    const float reach = std::min(length, kLongestRay);
-    const glm::vec3 unit = direction / dirLength;
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * reach);
-    auto found = RayTester::Closest(*dynamics_, from, to, [&](const btCollisionObject& object, int group) {
+    auto found = RayTester::Closest(*dynamics_, segment->from, segment->to, [&](const btCollisionObject& object, int group) {
         const PhysicsOwner* owner = OwnerOf(&object);
         return owner && owner->object && accept(*owner, group);
     });
@@ -249,7 +256,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastAccepting(
     RaycastHit hit;
     hit.point = ToGlm(found->point);
     hit.normal = ToGlm(found->normal);
-    hit.distance = found->fraction * reach;
+    hit.distance = found->fraction * segment->reach;
     hit.object = owner->object;
     hit.body = owner->body;
     hit.collider = owner->collider;

@@ -1,7 +1,5 @@
 #include "platform/physics/RigidBody.hpp"
 
-#include "platform/physics/DynamicsWorld.hpp"
-
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletConvert.hpp"
@@ -11,6 +9,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/DynamicsWorld.hpp"
 #include "platform/physics/PhysicsLayers.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
@@ -392,12 +391,9 @@ void RigidBody::KeepBoxAlong(glm::vec3 from, glm::vec3 to) {
     if (!kinematic_ || !body_ || !inWorld_) return;
     DynamicsWorld& dynamics = *Physics().dynamics_;
     if (dynamics.HasFixedBox(*body_)) return;
-    btVector3 sphereCenter;
-    btScalar radius = 0.0f;
-    body_->getCollisionShape()->getBoundingSphere(sphereCenter, radius);
-    // Wherever it stands and however it is turned, the shape lies within this of the object.
-    const float reach = glm::length(centerOfMass_) + sphereCenter.length() + radius + gContactBreakingThreshold;
-    dynamics.SetFixedBox(*body_, ToBt(glm::min(from, to) - glm::vec3(reach)), ToBt(glm::max(from, to) + glm::vec3(reach)));
+    btVector3 lo, hi;
+    DynamicsWorld::SweptBox(*body_->getCollisionShape(), glm::length(centerOfMass_), ToBt(from), ToBt(to), lo, hi);
+    dynamics.SetFixedBox(*body_, lo, hi);
 }
 
 void RigidBody::MovePosition(glm::vec3 position) {
